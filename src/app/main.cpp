@@ -1,0 +1,6 @@
+#include <cstdio>
+
+int main() {
+  std::puts("Skarmix 88");
+  return 0;
+}

@@ -1,0 +1,13 @@
+// The end of the program on a fatal error of options, configuration or
+// assembly: a line end, the message, "Stop.", exit code 1.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace skarmix {
+
+[[noreturn]] void FatalError(Console& console, std::string_view message);
+
+}  // namespace skarmix

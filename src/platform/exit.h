@@ -1,0 +1,11 @@
+// Every way out of the program unwinds to main as this exception, which
+// carries the exit code; main restores the terminal and returns the code.
+#pragma once
+
+namespace skarmix {
+
+struct ProgramExit {
+  int Code;
+};
+
+}  // namespace skarmix

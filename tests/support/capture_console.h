@@ -1,0 +1,32 @@
+// A console for in-process tests: output is kept in strings, keys come from a
+// list given by the test, and once the list is empty it acts headless.
+#pragma once
+
+#include <deque>
+#include <string>
+
+#include "platform/console.h"
+
+namespace skarmix::test {
+
+class CaptureConsole final : public Console {
+ public:
+  std::string out;
+  std::string err;
+  std::deque<int> keys;
+  int prompts = 0;  // PressAKey calls
+
+  void Out(std::string_view text) override { out += text; }
+  void Err(std::string_view text) override { err += text; }
+  bool Interactive() const override { return false; }
+  bool KeyWaiting() override { return !keys.empty(); }
+  int WaitKey() override {
+    if (keys.empty()) return KeyEsc;
+    int k = keys.front();
+    keys.pop_front();
+    return k;
+  }
+  void PressAKey() override { ++prompts; }
+};
+
+}  // namespace skarmix::test
