@@ -1,0 +1,104 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cctype>
+#include <vector>
+
+namespace skarmix {
+
+namespace {
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::toupper(static_cast<unsigned char>(a[i])) !=
+        std::toupper(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+bool Exists(const std::string& path, bool wantDirectory) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  return wantDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+}
+
+std::string Join(const std::string& dir, const std::string& name) {
+  if (dir.empty()) return name;
+  if (dir == "/") return "/" + name;
+  return dir + "/" + name;
+}
+
+// The entry of DIR ("" for the current directory) spelled COMPONENT,
+// exactly or else ignoring case.
+std::optional<std::string> MatchComponent(const std::string& dir, const std::string& component,
+                                          bool wantDirectory) {
+  std::string exact = Join(dir, component);
+  if (component == "." || component == ".." || Exists(exact, wantDirectory)) return exact;
+  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::nullopt;
+  std::optional<std::string> found;
+  int matches = 0;
+  while (dirent* entry = readdir(d)) {
+    std::string path = Join(dir, entry->d_name);
+    if (!SameIgnoringCase(entry->d_name, component) || !Exists(path, wantDirectory)) continue;
+    ++matches;
+    found = path;
+  }
+  closedir(d);
+  if (matches != 1) return std::nullopt;
+  return found;
+}
+
+}  // namespace
+
+std::optional<std::string> FindFile(std::string_view name) {
+  std::vector<std::string> parts(1);
+  for (char c : name) {
+    if (c == '/' || c == '\\')
+      parts.emplace_back();
+    else
+      parts.back().push_back(c);
+  }
+  if (parts.back().empty()) return std::nullopt;
+
+  // A name that starts with a separator starts at the root.
+  std::string path = parts.size() > 1 && parts[0].empty() ? "/" : "";
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;  // "a//b" is "a/b"
+    std::optional<std::string> next = MatchComponent(path, parts[i], i + 1 < parts.size());
+    if (!next) return std::nullopt;
+    path = *next;
+  }
+  return path;
+}
+
+TextFile::~TextFile() { Close(); }
+
+bool TextFile::Open(const std::string& path) {
+  Close();
+  file_ = std::fopen(path.c_str(), "rb");
+  return file_ != nullptr;
+}
+
+bool TextFile::ReadLine(std::string& line) {
+  line.clear();
+  if (!file_) return false;
+  int c = std::fgetc(file_);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = std::fgetc(file_))
+    if (line.size() < MaxLine + 1) line.push_back(static_cast<char>(c));
+  // "\r\n" ends a line like "\n"; the carriage return is not part of it.
+  if (!line.empty() && line.back() == '\r' && line.size() <= MaxLine) line.pop_back();
+  if (line.size() > MaxLine) line.resize(MaxLine);
+  return true;
+}
+
+void TextFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace skarmix
