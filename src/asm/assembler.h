@@ -1,0 +1,66 @@
+// The assembler's work state: the line tables, the symbol table and the error
+// capture of the debugger's evaluator. One Assembler serves every load of a
+// run; it refers to the World whose warrior records and code buffer it fills.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/state.h"
+#include "platform/console.h"
+
+namespace skarmix {
+
+// Lines of one warrior file, and symbols of one warrior (one per line at most).
+inline constexpr int SourceLineCount = 482;
+// The longest working text of a line.
+inline constexpr size_t MaxLineLength = 132;
+
+struct Symbol {
+  std::string Name;   // at most 16 characters
+  std::string Value;  // a label's instruction number, or "(" EQU text ")"
+  bool IsLabel = false;
+};
+
+// Lets the symbol index be searched with a string_view, without a copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+struct Assembler {
+  Assembler(World& world, Console& console);
+
+  World& world;
+  Console& console;
+
+  // SourceLines holds the working text the passes rewrite; ShownLines the text
+  // diagnostics quote. An empty entry is a line with nothing to assemble.
+  std::vector<std::string> SourceLines;
+  std::vector<std::string> ShownLines;
+
+  std::vector<Symbol> SymbolTable;
+  uint16_t SymbolCount = 0;
+  // Name -> entry, so that lookups need not walk the table. Names are unique.
+  std::unordered_map<std::string, uint16_t, NameHash, std::equal_to<>> SymbolIndex;
+
+  // Set by the debugger's evaluator: errors are then recorded, not fatal.
+  bool CollectErrors = false;
+  bool EvalOk = false;
+  uint16_t ErrorLine = 0;
+  std::string ErrorText;
+
+  // Expansion rounds of the whole run: both warriors share the limit.
+  int ExpansionRounds = 0;
+
+  // The warrior record being filled by the current load. Only valid while a
+  // load runs, when WarriorCount is 0 or 1.
+  Warrior& Loading() { return world.warriors[world.battle.WarriorCount]; }
+};
+
+}  // namespace skarmix

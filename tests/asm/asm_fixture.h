@@ -1,0 +1,111 @@
+// Helpers for assembler tests: a fresh temporary folder per test, and a World
+// with an Assembler that loads warrior texts written into that folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/capture_console.h"
+#include "asm/assembler.h"
+#include "asm/load_warrior.h"
+#include "engine/state.h"
+#include "platform/exit.h"
+
+namespace skarmix::test {
+
+// A folder under the system's temporary directory, removed with its
+// contents when the object goes.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "skarmix-asm-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // Writes TEXT as the file NAME (relative to the folder); returns its path.
+  std::string Write(const std::string& name, const std::string& text) const {
+    std::filesystem::path file = path_ / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << text;
+    return file.string();
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Runs the test body's code inside DIR as the working directory, and goes
+// back to the previous one after.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::filesystem::path& dir)
+      : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(dir);
+  }
+  ~InDirectory() { std::filesystem::current_path(previous_); }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+inline std::string JoinLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+class AsmTest : public ::testing::Test {
+ protected:
+  AsmTest() : world(std::make_unique<World>()), as(*world, console) {}
+
+  // Loads SOURCE (lines joined with "\n") as the file NAME of the folder.
+  // Returns the exit code of a failed load, or -1 when it succeeded.
+  int Load(const std::vector<std::string>& source, const std::string& name = "w.red") {
+    std::string path = dir.Write(name, JoinLines(source));
+    try {
+      LoadWarrior(as, path);
+    } catch (const ProgramExit& exit) {
+      return exit.Code;
+    }
+    return -1;
+  }
+
+  // The cells of warrior N as assembled.
+  std::vector<CoreCell> Cells(int n = 0) const {
+    const Warrior& w = world->warriors[n];
+    const auto& buffer = world->arena.CodeBuffer;
+    return {buffer.begin() + w.CodeStart, buffer.begin() + w.CodeStart + w.Length};
+  }
+
+  // The working lines that remain, in listing form.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (const std::string& line : as.SourceLines)
+      if (!line.empty()) lines.push_back(line);
+    return lines;
+  }
+
+  TempDir dir;
+  CaptureConsole console;
+  std::unique_ptr<World> world;
+  Assembler as;
+};
+
+}  // namespace skarmix::test
