@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,15 @@
 #include "asm/load_warrior.h"
 #include "engine/state.h"
 #include "platform/exit.h"
+
+namespace skarmix {
+
+// Cells print as their fields when a comparison fails.
+inline void PrintTo(const CoreCell& cell, std::ostream* os) {
+  *os << "{0x" << std::hex << int(cell.Op) << std::dec << ", " << cell.A << ", " << cell.B << "}";
+}
+
+}  // namespace skarmix
 
 namespace skarmix::test {
 
@@ -71,16 +81,23 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-class AsmTest : public ::testing::Test {
- protected:
-  AsmTest() : world(std::make_unique<World>()), as(*world, console) {}
+// One simulator's assembler, loading warrior texts written into DIR.
+class AsmRun {
+ public:
+  explicit AsmRun(const TempDir& dir)
+      : dir_(dir), world(std::make_unique<World>()), as(*world, console) {}
 
   // Loads SOURCE (lines joined with "\n") as the file NAME of the folder.
   // Returns the exit code of a failed load, or -1 when it succeeded.
   int Load(const std::vector<std::string>& source, const std::string& name = "w.red") {
-    std::string path = dir.Write(name, JoinLines(source));
+    path = dir_.Write(name, JoinLines(source));
+    return LoadArg(path);
+  }
+
+  // LoadWarrior on ARG as the command line would pass it.
+  int LoadArg(const std::string& arg) {
     try {
-      LoadWarrior(as, path);
+      LoadWarrior(as, arg);
     } catch (const ProgramExit& exit) {
       return exit.Code;
     }
@@ -94,15 +111,34 @@ class AsmTest : public ::testing::Test {
     return {buffer.begin() + w.CodeStart, buffer.begin() + w.CodeStart + w.Length};
   }
 
-  // The working lines that remain, in listing form.
-  std::vector<std::string> Lines() const {
+  // The listing lines after the header, without the blank line that ends it.
+  std::vector<std::string> Listing() const {
     std::vector<std::string> lines;
-    for (const std::string& line : as.SourceLines)
-      if (!line.empty()) lines.push_back(line);
+    size_t start = console.out.find('\n') + 1;
+    for (size_t end; (end = console.out.find('\n', start)) != std::string::npos; start = end + 1)
+      lines.push_back(console.out.substr(start, end - start));
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
     return lines;
   }
 
-  TempDir dir;
+  // What a source error about line NUMBER, quoting TEXT, prints for the
+  // warrior loaded last.
+  std::string SourceErrorText(int number, const std::string& text, const std::string& message,
+                              const std::string& name = "Unknown") const {
+    return name + " (" + path + ")\nLine " + std::to_string(number) + ": " + text + "\n\n" +
+           message + "\nStop.\n";
+  }
+
+  // What a file error prints for the warrior loaded last.
+  std::string FileErrorText(const std::string& message) const {
+    return "\n" + message + "\nError on file: " + path + "\nStop.\n";
+  }
+
+ private:
+  const TempDir& dir_;
+
+ public:
+  std::string path;  // of the file loaded last
   CaptureConsole console;
   std::unique_ptr<World> world;
   Assembler as;
