@@ -7,6 +7,7 @@ Assembler::Assembler(World& world, Console& console)
       console(console),
       SourceLines(SourceLineCount),
       ShownLines(SourceLineCount),
+      Settled(SourceLineCount),
       SymbolTable(SourceLineCount) {}
 
 }  // namespace skarmix

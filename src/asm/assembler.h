@@ -43,6 +43,10 @@ struct Assembler {
   // diagnostics quote. An empty entry is a line with nothing to assemble.
   std::vector<std::string> SourceLines;
   std::vector<std::string> ShownLines;
+  // Lines an expansion round found in their final comma form and left as
+  // they were: another round would give them back unchanged, so it skips
+  // them. LabelPass clears the mark of every line it visits.
+  std::vector<char> Settled;
 
   std::vector<Symbol> SymbolTable;
   uint16_t SymbolCount = 0;

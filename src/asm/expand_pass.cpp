@@ -46,10 +46,15 @@ bool ExpandPass(Assembler& as, int lastLine) {
     FileError(as, "Encountering circuit nesting in the program");
   bool changed = false;
   int statementIndex = 0;
-  std::string op, a, b;
+  // Reused from line to line, so that a round allocates next to nothing.
+  std::string op, a, b, line;
   for (int i = 0; i <= lastLine; ++i) {
     std::string& text = as.SourceLines[i];
     if (text.empty()) continue;
+    if (as.Settled[i]) {
+      ++statementIndex;
+      continue;
+    }
     size_t pos = 0;
     GetIdentifier(text, op, pos);
     UpperCase(op);
@@ -64,16 +69,17 @@ bool ExpandPass(Assembler& as, int lastLine) {
       // B is expanded first: when both arguments are faulty, B's error is reported.
       bool bChanged = ExpandSymbols(as, b, statementIndex, i);
       bool aChanged = ExpandSymbols(as, a, statementIndex, i);
-      changed = changed || bChanged || aChanged;
+      as.Settled[i] = !bChanged && !aChanged;
+      changed = changed || !as.Settled[i];
     } else {
       changed = true;
       a.assign(text, pos);
       SupplyDefaults(as, op, a, b, statementIndex, i);
     }
-    std::string line = op + " " + a + ", " + b;
+    line.assign(op).append(" ").append(a).append(", ").append(b);
     if (line.size() > MaxLineLength)
       StatementError(as, "Substitution overflow. Try to simplify symbol/label assignment", i);
-    text = std::move(line);
+    text.swap(line);
     ++statementIndex;
   }
   return changed;

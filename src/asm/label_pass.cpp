@@ -58,6 +58,7 @@ void LabelPass(Assembler& as, int lastLine) {
     if (text.empty()) continue;
     CutAt(text, ';');
     as.ShownLines[i] = text;
+    as.Settled[i] = false;
     size_t pos = 0;
     std::string first = ReadKeyword(text, pos);
     if (IsOpcode(first)) {

@@ -58,6 +58,7 @@ const Symbol* LookupSymbol(const Assembler& as, std::string_view name) {
 
 bool ExpandSymbols(Assembler& as, std::string& arg, int instrIndex, int lineIndex) {
   std::string out;
+  out.reserve(arg.size() + SymbolValueLength);
   bool modeTaken = false;
   bool changed = false;
   size_t pos = 0;
@@ -87,7 +88,7 @@ bool ExpandSymbols(Assembler& as, std::string& arg, int instrIndex, int lineInde
       StatementError(as, "Symbol not defined: " + word, lineIndex);
     }
   }
-  arg = std::move(out);
+  arg.swap(out);
   return changed;
 }
 

@@ -65,10 +65,10 @@ bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 bool IsOperatorChar(char c) {
-  return std::string_view("()+-*/").find(c) != std::string_view::npos;
+  return c == '(' || c == ')' || c == '+' || c == '-' || c == '*' || c == '/';
 }
 bool IsModeChar(char c) {
-  return std::string_view("#<@").find(c) != std::string_view::npos;
+  return c == '#' || c == '<' || c == '@';
 }
 
 void SkipBlanks(std::string_view text, size_t& pos) {

@@ -52,6 +52,10 @@ TEST(Statements, FinalFormOfEachLine) {
       {"label inside EQU is measured from the user",
        {"top DAT #0", "back EQU top", "MOV back, back", "JMP back"},
        {"DAT #0 #0", "MOV $7999 $7999", "JMP $7998 $0"}},
+      // Lines that stop changing early still count in later rounds' distances.
+      {"label reached through an EQU chain",
+       {"top DAT #0", "MOV 0, 1", "e1 EQU e2", "e2 EQU e3", "e3 EQU top", "JMP e1", "JMP e1+1"},
+       {"DAT #0 #0", "MOV $0 $1", "JMP $7998 $0", "JMP $7998 $0"}},
       {"labelled EQU lines count no instruction", {"x EQU 1", "y EQU 2", "a JMP a"}, {"JMP $0 $0"}},
       {"statements after END count END",
        {"a MOV 0, 1", "END a", "JMP a"},
