@@ -61,6 +61,8 @@ void LabelPass(Assembler& as, int lastLine) {
     as.Settled[i] = false;
     size_t pos = 0;
     std::string first = ReadKeyword(text, pos);
+    // A line that starts with no word at all (a row of asterisks, say) is
+    // left as it is, for the next pass to refuse as no instruction.
     if (IsOpcode(first)) {
       ++labelCounter;
     } else if (!first.empty() && first != "END") {
@@ -70,8 +72,6 @@ void LabelPass(Assembler& as, int lastLine) {
       text.erase(0, pos);
       if (TakeLabelledStatement(as, label, text, labelCounter, i)) ++labelCounter;
     }
-    // A line that starts with no word at all (a row of asterisks, say) is
-    // left as it is, and the next pass refuses it as no instruction.
     // Later passes quote the statement without its label.
     as.ShownLines[i] = text;
   }

@@ -31,7 +31,8 @@ void OpenWarriorFile(Assembler& as, const std::string& fileArg, TextFile& file) 
 // A comment line may name the warrior or its author: "; name Tiny Runner".
 void TakeComment(Warrior& warrior, const std::string& line, size_t pos) {
   std::string keyword;
-  GetNonBlankRun(line, keyword, ++pos);
+  ++pos;  // past the ";"
+  GetNonBlankRun(line, keyword, pos);
   UpperCase(keyword);
   std::string* field = nullptr;
   if (keyword == "NAME" || keyword == "NAME:") field = &warrior.Name;
