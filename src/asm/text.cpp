@@ -19,7 +19,8 @@ template <typename Pred>
 void TakeRun(std::string_view text, std::string& token, size_t& pos, Pred pred) {
   size_t start = pos;
   while (pos < text.size() && pred(text[pos])) ++pos;
-  token.append(text.substr(start, pos - start));
+  // POS may stand past the end, where GetWord leaves it.
+  if (pos > start) token.append(text.data() + start, pos - start);
 }
 
 // The rest of a GetWord: a digit run, a letter run, or else the one character

@@ -53,6 +53,24 @@ TEST(Text, ReadersTakeTheirTokenAndStopOnTheNextCharacter) {
   }
 }
 
+// GetWord leaves the position one past the end; every reader takes that as
+// the end of the text.
+TEST(Text, ReadersAcceptAPositionPastTheEnd) {
+  const Reader readers[] = {GetIdentifier, GetNonBlankRun, GetExprToken, GetWord, GetSignedWord};
+  for (Reader read : readers) {
+    std::string token = "stale";
+    size_t pos = 3;
+    read("ab", token, pos);
+    EXPECT_EQ(token, "");
+    EXPECT_GE(pos, 3u);
+  }
+  char mode = 'x';
+  size_t pos = 3;
+  GetModeChar("ab", mode, pos);
+  EXPECT_EQ(mode, '$');
+  EXPECT_EQ(pos, 3u);
+}
+
 TEST(Text, ExprTokensOfASum) {
   std::string text = "12+x";
   std::vector<std::string> tokens;
