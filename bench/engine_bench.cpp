@@ -31,7 +31,8 @@ const std::vector<CoreCell> Dwarf = {
     Cell(DAT, Immediate, 0, Immediate, 0),
 };
 
-// Splits until its queue is full; every process loops through the SPL.
+// Every process loops through the SPL, so the warrior gains a process every
+// other turn until the imp runs over its code, some 2500 processes by then.
 const std::vector<CoreCell> Splitter = {
     Cell(SPL, Direct, 0, Direct, 0),
     Cell(JMP, Direct, -1, Direct, 0),
