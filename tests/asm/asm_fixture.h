@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "../support/capture_console.h"
+#include "support/capture_console.h"
+#include "support/temp_dir.h"
 #include "asm/assembler.h"
 #include "asm/load_warrior.h"
 #include "engine/state.h"
@@ -28,36 +29,6 @@ inline void PrintTo(const CoreCell& cell, std::ostream* os) {
 }  // namespace skarmix
 
 namespace skarmix::test {
-
-// A folder under the system's temporary directory, removed with its
-// contents when the object goes.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "skarmix-asm-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
-  // Writes TEXT as the file NAME (relative to the folder); returns its path.
-  std::string Write(const std::string& name, const std::string& text) const {
-    std::filesystem::path file = path_ / name;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary) << text;
-    return file.string();
-  }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Runs the test body's code inside DIR as the working directory, and goes
 // back to the previous one after.

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/capture_console.h"
+#include "support/capture_console.h"
 #include "asm_fixture.h"
 #include "platform/exit.h"
 

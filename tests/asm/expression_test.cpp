@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/capture_console.h"
+#include "support/capture_console.h"
 #include "asm/assembler.h"
 #include "platform/exit.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "../support/capture_console.h"
+#include "support/capture_console.h"
 #include "platform/exit.h"
 
 namespace skarmix {
