@@ -1,0 +1,53 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace skarmix {
+namespace {
+
+TEST(FindFile, MatchesEachComponentExactlyOrByItsOnlyCaseInsensitiveTwin) {
+  test::TempDir dir;
+  dir.Write("Wars/runner.red", "");
+  dir.Write("Wars/Twin.red", "");
+  dir.Write("Wars/twin.RED", "");
+  dir.Write("Wars/exact.red", "");
+  dir.Write("Wars/EXACT.RED", "");
+  const std::string& d = dir.path();
+  struct Case {
+    std::string name;
+    std::optional<std::string> found;
+  } cases[] = {
+      {d + "/Wars/runner.red", d + "/Wars/runner.red"},
+      {d + "/WARS/RUNNER.RED", d + "/Wars/runner.red"},
+      {d + "\\wars\\Runner.Red", d + "/Wars/runner.red"},
+      {d + "//WARS//RUNNER.RED", d + "/Wars/runner.red"},
+      {d + "/WARS/EXACT.RED", d + "/Wars/EXACT.RED"},  // the exact spelling wins
+      {d + "/WARS/TWIN.RED", std::nullopt},            // two twins: ambiguous
+      {d + "/WARS", std::nullopt},                     // a folder is no file
+      {d + "/WARS/", std::nullopt},
+      {d + "/NONE/RUNNER.RED", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FindFile(c.name), c.found) << c.name;
+}
+
+TEST(TextFile, ReadsLinesCutAt255AndDropsCarriageReturnsOfLineEnds) {
+  test::TempDir dir;
+  std::string longLine(300, 'x');
+  std::string path = dir.Write("t.txt", "one\r\ntwo\n\n" + longLine + "\r\n" +
+                                            std::string(255, 'y') + "\r\nmid\rdle\nlast");
+  TextFile file;
+  ASSERT_TRUE(file.Open(path));
+  std::vector<std::string> lines;
+  for (std::string line; file.ReadLine(line);) lines.push_back(line);
+  std::vector<std::string> expected = {
+      "one", "two", "", std::string(255, 'x'), std::string(255, 'y'), "mid\rdle", "last"};
+  EXPECT_EQ(lines, expected);
+  EXPECT_FALSE(TextFile().Open((dir.path() / "missing").string()));
+}
+
+}  // namespace
+}  // namespace skarmix
