@@ -4,4 +4,4 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 scripts/build.sh build
-exec build/skarmix -R 3 warriors/dwarf.red warriors/imp.red
+exec build/skarmix -R 3 ./warriors/dwarf.red ./warriors/imp.red

@@ -1,6 +1,27 @@
-#include <cstdio>
+#include <unistd.h>
 
-int main() {
-  std::puts("Skarmix 88");
-  return 0;
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/program.h"
+#include "platform/std_console.h"
+
+namespace {
+
+// The program file as the system knows it, for the name in the usage text.
+std::string ProgramPath(const char* argv0) {
+  char buffer[4096];
+  ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  if (n > 0) return std::string(buffer, static_cast<size_t>(n));
+  return argv0 ? argv0 : "skarmix";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const char* s88 = std::getenv("S88");
+  skarmix::StdConsole console;
+  return skarmix::RunProgram(console, args, s88 ? s88 : "", ProgramPath(argv[0]));
 }

@@ -102,7 +102,9 @@ int StdConsole::ReadRawKey() {
   termios saved{};
   if (tcgetattr(tty_, &saved) != 0) return KeyEsc;
   termios raw = saved;
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);  // a key at a time, unseen
+  // A key at a time, unseen; Ctrl-C is a key too, so no signal can leave
+  // the terminal in this mode.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);           // Enter stays 13
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;

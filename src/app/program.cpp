@@ -1,0 +1,56 @@
+#include "app/program.h"
+
+#include <memory>
+
+#include "app/options.h"
+#include "app/usage.h"
+#include "engine/driver.h"
+#include "engine/random.h"
+#include "platform/exit.h"
+#include "screen/console_ui.h"
+#include "screen/finish.h"
+
+namespace skarmix {
+
+namespace {
+
+void FightBattle(Program& program) {
+  World& world = program.world;
+  // The text screen is set up with the battle view; until then a battle
+  // uses the height of a standard screen.
+  if (world.settings.Display == 0) world.settings.Display = 25;
+  Random random(SeedFromTimeOfDay());
+  world.arena.CellFlags.assign(MaxCoreCells, 0);
+  ConsoleUi ui(program.console);
+  RunBattle(world, ui, random);
+  world.arena.CellFlags.clear();
+  FinishProgram(world, ui.transcript(), ExitNormal);
+}
+
+}  // namespace
+
+int RunProgram(Console& console, const std::vector<std::string>& args, const std::string& s88,
+               const std::string& programPath) {
+  // The core alone is too large to sit on the stack comfortably.
+  auto program = std::make_unique<Program>(console);
+  World& world = program->world;
+  try {
+    world.warriors[0].Style = DefaultStyle(1);
+    world.warriors[1].Style = DefaultStyle(2);
+    ReadOptions(*program, args, s88);
+    switch (world.battle.WarriorCount) {
+      case 0:
+        console.Out(UsageText(ProgramName(programPath)));
+        return 0;
+      case 1:
+        return 0;
+      default:
+        FightBattle(*program);
+    }
+  } catch (const ProgramExit& exit) {
+    return exit.Code;
+  }
+  return 0;
+}
+
+}  // namespace skarmix

@@ -1,0 +1,43 @@
+#include "app/usage.h"
+
+namespace skarmix {
+
+std::string ProgramName(std::string_view path) {
+  size_t slash = path.find_last_of("/\\:");
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  size_t dot = path.rfind('.');
+  if (dot != std::string_view::npos && dot > 0) path = path.substr(0, dot);
+  return std::string(path);
+}
+
+std::string UsageText(std::string_view programName) {
+  std::string text = "USAGE: ";
+  text += programName;
+  text += " [-Option] [@Config_File] Warrior1 Warrior2...\n";
+  text +=
+      "\n"
+      "Options below require an additional numerical parameter:\n"
+      "MaxCoreSize (S): Set the size of battle field (8000)\n"
+      "Maxproc     (P): Set maximum number of processes (8000)\n"
+      "Round       (R): Set number of rounds (1)\n"
+      "Cycle       (C): Set number of cycles before tie is declared (80000)\n"
+      "MaxInstr    (I): Set maximum number of instructions (100)\n"
+      "Turn        (T): Determine the first turn (Random)\n"
+      "Loc1       (L1): Set the absolute location of warrior 1 (Random)\n"
+      "Loc2       (L2): Set the absolute location of warrior 2 (Random)\n"
+      "\n"
+      "View (V) / NoView (V-): Show/Don't show battle view\n"
+      "List (L) / NoList (L-): Surpress/Show the listing of generated code\n"
+      "Debug (D) / NoDebug (D-): Use Full/Partial debugging feature (Speed mode)\n"
+      "25: Display in 25 lines (Apply to C/E/VGA display)\n"
+      "50: Display in 50 lines (Apply to VGA display only)\n"
+      "\n"
+      "Letters in parantheses denote option abbreviations\n"
+      "\n"
+      "@Config_File: Use this file to configure the parameter\n"
+      "              An alternative way of using configuration file is to set\n"
+      "              environment variable: S88=Config_File\n";
+  return text;
+}
+
+}  // namespace skarmix

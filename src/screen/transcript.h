@@ -1,0 +1,29 @@
+// Console text of a battle as a stream of lines: what the screen shows,
+// written so that a redirected output reads the same.
+#pragma once
+
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace skarmix {
+
+class Transcript {
+ public:
+  explicit Transcript(Console& console) : console_(console) {}
+
+  void Write(std::string_view text);
+  void LineBreak();
+  // A round's result. On the screen the cursor returns to the start of the
+  // result's line, so the next line break only steps below it: the stream
+  // ends the line now and lets that line break pass.
+  void ResultLine(std::string_view text);
+  // A cleared screen starts on a fresh line, as the stream already does.
+  void ClearScreen() { skipBreak_ = false; }
+
+ private:
+  Console& console_;
+  bool skipBreak_ = false;
+};
+
+}  // namespace skarmix

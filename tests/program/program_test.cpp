@@ -1,0 +1,188 @@
+// The built program, run headless on files in a temporary folder.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/usage.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace skarmix {
+namespace {
+
+using test::RunSkarmix;
+using test::TempDir;
+
+const std::string RangeMessage =
+    "Range error.\n\nValid range for each parameter:\n"
+    "MaxCoreSize: 1 - 10000\nMaxProcs   : 1 - 10000\nCycles     : 1 - 1000000\n"
+    "Rounds     : 1 - 128\nMaxInstr   : 1 - 240\nLOC1       : 0 - (MaxCoreSize - 1)\n"
+    "LOC2       : 0 - (MaxCoreSize - 1)\nTURN       : 1 - 2\n";
+
+std::string Fatal(const std::string& message) { return "\n" + message + "\nStop.\n"; }
+
+TEST(Program, WithoutWarriorsPrintsTheUsage) {
+  TempDir dir;
+  test::ProgramResult r = RunSkarmix({}, dir.path());
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.out, UsageText("skarmix"));
+  EXPECT_EQ(r.out.substr(0, 60), "USAGE: skarmix [-Option] [@Config_File] Warrior1 Warrior2...");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(Program, OptionErrorsAndRanges) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;  // empty: accepted, the usage text follows
+  } cases[] = {
+      {{"-S"}, Fatal("Unknown argument or positive integer expected after: -S")},
+      {{"-V", "7"}, Fatal("Unknown argument: -V")},
+      {{"-Xy"}, Fatal("Unknown argument or positive integer expected after: -Xy")},
+      {{"-nolist", "12"}, Fatal("Unknown argument: -nolist")},
+      {{"-C", "65530"}, Fatal("Unknown argument or positive integer expected after: -C")},
+      {{"-R", "+3"}, Fatal("Unknown argument or positive integer expected after: -R")},
+      {{"-s", "100"}, ""},
+      {{"-maxcoresize", "10000", "-MaxProc", "10000", "-cycle", "65529", "-round", "128",
+        "-maxinstr", "240", "-turn", "2", "-loc1", "9999", "-loc2", "0"},
+       ""},
+      {{"-S", "1", "-P", "1", "-C", "1", "-R", "1", "-I", "1", "-T", "1", "-L1", "0"}, ""},
+      {{"-V", "-V-", "-L", "-L-", "-D", "-D-", "-25", "-50", "-view", "-noview"}, ""},
+      {{"-L1", "7999"}, ""},
+      {{"-L1", "8000"}, RangeMessage},
+      {{"-S", "100", "-L2", "100"}, RangeMessage},
+      {{"-S", "0"}, RangeMessage},
+      {{"-S", "10001"}, RangeMessage},
+      {{"-P", "0"}, RangeMessage},
+      {{"-P", "10001"}, RangeMessage},
+      {{"-C", "0"}, RangeMessage},
+      {{"-R", "0"}, RangeMessage},
+      {{"-R", "129"}, RangeMessage},
+      {{"-I", "0"}, RangeMessage},
+      {{"-I", "241"}, RangeMessage},
+      {{"-T", "0"}, RangeMessage},
+      {{"-T", "3"}, RangeMessage},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    test::ProgramResult r = RunSkarmix(c.args, dir.path());
+    std::string joined;
+    for (const std::string& a : c.args) joined += a + " ";
+    EXPECT_EQ(r.err, c.err) << joined;
+    EXPECT_EQ(r.code, c.err.empty() ? 0 : 1) << joined;
+    EXPECT_EQ(r.out, c.err.empty() ? UsageText("skarmix") : "") << joined;
+  }
+}
+
+// Warriors of the tests: a six-line one and a single imp.
+const char* SixLines = ";name Six\n;author Tester\nMOV 0, 1\nMOV 0, 1\nMOV 0, 1\n"
+                       "MOV 0, 1\nMOV 0, 1\nJMP -1\n";
+const char* Imp = ";name Imp\n;author Tester\nMOV 0, 1\n";
+
+TEST(Program, PriorityPassAppliesFirstOccurrencesBeforeAnyWarrior) {
+  TempDir dir;
+  dir.Write("six.red", SixLines);
+  dir.Write("imp.red", Imp);
+  dir.Write("x.cfg", "MAXCORESIZE 6000\n");
+  dir.Write("a.cfg", "LIST OFF\n");
+
+  // The configuration file is read after the first -S, and -S applies again.
+  test::ProgramResult r = RunSkarmix({"-S", "4000", "@x.cfg", "./six.red"}, dir.path());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("JMP $3999 $0\n"), std::string::npos) << r.out;
+
+  // -I given after the first warrior still applies to it.
+  r = RunSkarmix({"./six.red", "-I", "5", "./imp.red"}, dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, Fatal("Number of instructions are 1 more than maximum allowed instructions\n"
+                         "Error on file: ./six.red"));
+
+  r = RunSkarmix({"-I", "6", "./six.red", "-I", "5", "./six.red"}, dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("1 more than maximum"), std::string::npos);
+  EXPECT_EQ(r.out.find("Warrior Six by Tester"), 0u) << "the first was assembled with 6";
+
+  // The listing goes off before the first warrior and on again before the second.
+  r = RunSkarmix({"-L-", "./six.red", "-L", "./imp.red", "-R", "2", "-C", "1"}, dir.path());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.find("Warrior Six"), std::string::npos);
+  EXPECT_EQ(r.out.find("Warrior Imp by Tester\nMOV $0 $1\n\n"), 0u) << r.out;
+
+  // Only the first configuration file is read; the second is not even opened.
+  r = RunSkarmix({"@a.cfg", "@missing.cfg", "./imp.red"}, dir.path());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Program, S88FileComesBeforeTheCommandLine) {
+  TempDir dir;
+  dir.Write("imp.red", Imp);
+  dir.Write("s88.cfg", "LIST OFF\nMAXCORESIZE 500\n");
+  test::ProgramResult r = RunSkarmix({"./imp.red"}, dir.path(), "s88.cfg");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  r = RunSkarmix({"-L", "./imp.red"}, dir.path(), "s88.cfg");
+  EXPECT_EQ(r.out, "Warrior Imp by Tester\nMOV $0 $1\n\n");
+  r = RunSkarmix({"./imp.red"}, dir.path(), "nowhere.cfg");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, Fatal("Can't open configuration file nowhere.cfg"));
+}
+
+TEST(Program, ConfigurationErrorsEndTheProgram) {
+  TempDir dir;
+  dir.Write("bad.cfg", "# settings\nDISPLAY 43\n");
+  dir.Write("range.cfg", "ROUND 129\nMAXINSTR 5\n");
+  test::ProgramResult r = RunSkarmix({"@bad.cfg"}, dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, Fatal("Configuration file: BAD.CFG\nLine 2: DISPLAY 43\n"
+                         "Valid arguments for DISPLAY are 25 or 50"));
+  r = RunSkarmix({"@range.cfg"}, dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, RangeMessage);
+}
+
+TEST(Program, AThirdWarriorIsRefused) {
+  TempDir dir;
+  dir.Write("imp.red", Imp);
+  test::ProgramResult r = RunSkarmix({"-L-", "./imp.red", "./imp.red", "./imp.red"}, dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, Fatal("Too many warriors at one time"));
+}
+
+TEST(Program, ThreeRoundsBetweenSampleWarriors) {
+  TempDir dir;
+  std::string imp = std::string(SKARMIX_SOURCE_DIR) + "/warriors/imp.red";
+  test::ProgramResult r = RunSkarmix({"-L-", "-R", "3", imp, imp}, dir.path());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  // Two imps never die: every round is a tie.
+  std::string round = "\nSkarmix 88 [Version 1.00]\n1: Imp by Skarmix team\n2: Imp by Skarmix team\n";
+  EXPECT_EQ(r.out, "\n" + round + "Round 1: Tie\n" + round + "Round 2: Tie\n" + round +
+                       "Round 3: Tie\n\nImp by Skarmix team: W:0/L:0/T:3, Score: 3\n"
+                       "Imp by Skarmix team: W:0/L:0/T:3, Score: 3\n\n");
+}
+
+TEST(Program, OneRoundWithFixedPlacementHasAKnownWinner) {
+  TempDir dir;
+  dir.Write("dwarf.red",
+            ";name Dwarf\n;author Tester\n"
+            "        ADD #4, bomb\n"
+            "        MOV bomb, @bomb\n"
+            "        JMP -2\n"
+            "bomb    DAT #0, #0\n");
+  dir.Write("duck.red", ";name Duck\nhere JMP here\n");
+  // The dwarf's bombs land on every fourth cell after its DAT: 103 is hit.
+  for (const char* turn : {"1", "2"}) {
+    test::ProgramResult r = RunSkarmix(
+        {"-L-", "-L1", "0", "-L2", "103", "-T", turn, "./dwarf.red", "./duck.red"}, dir.path());
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "\nDwarf win\n\n") << turn;
+  }
+  test::ProgramResult r = RunSkarmix(
+      {"-L-", "-NOVIEW", "-L1", "0", "-L2", "103", "-T", "1", "./dwarf.red", "./duck.red"}, dir.path());
+  EXPECT_EQ(r.out,
+            "\n\nSkarmix 88 [Version 1.00]\n1: Dwarf by Tester\n2: Duck by Unknown\nDwarf win\n\n");
+}
+
+}  // namespace
+}  // namespace skarmix
