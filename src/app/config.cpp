@@ -257,7 +257,8 @@ void ConfigReader::StoreNumbers() {
 void ConfigReader::Read() {
   std::optional<std::string> path = FindFile(fileName_);
   TextFile file;
-  if (!path || !file.Open(*path)) FatalError(console_, "Can't open configuration file " + fileName_);
+  if (!path || !file.Open(*path))
+    FatalError(console_, "Can't open configuration file " + fileName_);
 
   numbers_ = {settings_.CoreSize(), settings_.MaxProc, long{settings_.Cycles} + 1,
               long{settings_.Rounds} + 1, settings_.MaxInstr};

@@ -39,13 +39,9 @@ int RunProgram(Console& console, const std::vector<std::string>& args, const std
     world.warriors[1].Style = DefaultStyle(2);
     ReadOptions(*program, args, s88);
     switch (world.battle.WarriorCount) {
-      case 0:
-        console.Out(UsageText(ProgramName(programPath)));
-        return 0;
-      case 1:
-        return 0;
-      default:
-        FightBattle(*program);
+      case 0: console.Out(UsageText(ProgramName(programPath))); return 0;
+      case 1: return 0;
+      default: FightBattle(*program);
     }
   } catch (const ProgramExit& exit) {
     return exit.Code;

@@ -45,9 +45,15 @@ struct CoreCell {
 constexpr uint8_t PackOp(unsigned code, unsigned aMode, unsigned bMode) {
   return static_cast<uint8_t>(code << 4 | aMode << 2 | bMode);
 }
-constexpr unsigned OpCode(uint8_t op) { return op >> 4; }
-constexpr unsigned AMode(uint8_t op) { return (op >> 2) & 3; }
-constexpr unsigned BMode(uint8_t op) { return op & 3; }
+constexpr unsigned OpCode(uint8_t op) {
+  return op >> 4;
+}
+constexpr unsigned AMode(uint8_t op) {
+  return (op >> 2) & 3;
+}
+constexpr unsigned BMode(uint8_t op) {
+  return op & 3;
+}
 
 // DAT with direct modes and zero fields: what fills the core before a round.
 inline constexpr CoreCell EmptyCell{PackOp(DAT, Direct, Direct), 0, 0};

@@ -41,7 +41,9 @@ void SetLocation(Warrior& warrior, uint16_t location) {
 
 }  // namespace
 
-int32_t StepBudget(const Settings& settings) { return 2 * (settings.Cycles + 1); }
+int32_t StepBudget(const Settings& settings) {
+  return 2 * (settings.Cycles + 1);
+}
 
 void ResetRound(World& world) {
   ResetQueue(world, 0);
@@ -56,8 +58,9 @@ void PlaceWarriors(World& world, Random& random) {
 
   Warrior& first = world.warriors[0];
   Warrior& second = world.warriors[1];
-  uint16_t l1 = first.RequestedLocation != RandomLocation ? first.RequestedLocation
-                                                          : static_cast<uint16_t>(random.R(coreSize));
+  uint16_t l1 = first.RequestedLocation != RandomLocation
+                    ? first.RequestedLocation
+                    : static_cast<uint16_t>(random.R(coreSize));
   SetLocation(first, l1);
 
   // A random second warrior keeps at least 10 empty cells after the first
@@ -84,8 +87,8 @@ void RunBatches(World& world, BattleUi& ui) {
   NoHooks hooks;
   bool died = false;
   while (!died && battle.RemainingSteps > 0) {
-    battle.BatchLeft = static_cast<uint16_t>(
-        std::min<int32_t>(world.settings.Response, battle.RemainingSteps));
+    battle.BatchLeft =
+        static_cast<uint16_t>(std::min<int32_t>(world.settings.Response, battle.RemainingSteps));
     battle.RemainingSteps -= battle.BatchLeft;
     died = RunBatch(world, hooks);
     if (ui.KeyWaiting()) ui.HandleHotKey(world);
@@ -110,7 +113,8 @@ void RunConsole(World& world, BattleUi& ui) {
 
 std::string ResultText(const World& world) {
   std::string text;
-  if (world.settings.Rounds > 0) text = "Round " + std::to_string(world.battle.RoundNumber + 1) + ": ";
+  if (world.settings.Rounds > 0)
+    text = "Round " + std::to_string(world.battle.RoundNumber + 1) + ": ";
   if (world.battle.RoundTied)
     text += "Tie";
   else

@@ -75,7 +75,9 @@ std::optional<std::string> FindFile(std::string_view name) {
   return path;
 }
 
-TextFile::~TextFile() { Close(); }
+TextFile::~TextFile() {
+  Close();
+}
 
 bool TextFile::Open(const std::string& path) {
   Close();

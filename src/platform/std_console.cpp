@@ -39,10 +39,10 @@ int ScanCodeOf(const std::string& seq) {
     const char* bytes;
     int scan;
   } table[] = {
-      {"[A", 72},  {"OA", 72},  {"[B", 80},   {"OB", 80},   {"[D", 75},   {"OD", 75},
-      {"[C", 77},  {"OC", 77},  {"[H", 71},   {"OH", 71},   {"[1~", 71},  {"[F", 79},
-      {"OF", 79},  {"[4~", 79}, {"[5~", 73},  {"[6~", 81},  {"OP", 59},   {"OQ", 60},
-      {"OR", 61},  {"OS", 62},  {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66},
+      {"[A", 72},   {"OA", 72},   {"[B", 80},   {"OB", 80},   {"[D", 75},   {"OD", 75},
+      {"[C", 77},   {"OC", 77},   {"[H", 71},   {"OH", 71},   {"[1~", 71},  {"[F", 79},
+      {"OF", 79},   {"[4~", 79},  {"[5~", 73},  {"[6~", 81},  {"OP", 59},   {"OQ", 60},
+      {"OR", 61},   {"OS", 62},   {"[15~", 63}, {"[17~", 64}, {"[18~", 65}, {"[19~", 66},
       {"[20~", 67}, {"[21~", 68},
   };
   for (const auto& entry : table)
@@ -105,7 +105,7 @@ int StdConsole::ReadRawKey() {
   // A key at a time, unseen; Ctrl-C is a key too, so no signal can leave
   // the terminal in this mode.
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);           // Enter stays 13
+  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter stays 13
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(tty_, TCSAFLUSH, &raw);

@@ -24,7 +24,7 @@ class StdConsole final : public Console {
   int ReadRawKey();
   void Flush();
 
-  int tty_ = -1;          // the controlling terminal, or -1 when headless
+  int tty_ = -1;  // the controlling terminal, or -1 when headless
   bool atLineStart_ = true;
   int pendingScan_ = -1;  // the scan code still owed after a 0
 };

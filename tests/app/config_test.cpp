@@ -34,35 +34,52 @@ TEST(ConfigFile, AcceptedFormsSetTheirSettings) {
   } cases[] = {
       {"MAXCORESIZE 6000", [](const World& w) { return w.settings.MaxAddress == 5999; }},
       {"maxproc = 500", [](const World& w) { return w.settings.MaxProc == 500; }},
-      {"  \tCYCLE 500000   trailing words", [](const World& w) { return w.settings.Cycles == 499999; }},
+      {"  \tCYCLE 500000   trailing words",
+       [](const World& w) { return w.settings.Cycles == 499999; }},
       {"ROUND 128", [](const World& w) { return w.settings.Rounds == 127; }},
       {"MAXINSTR 240", [](const World& w) { return w.settings.MaxInstr == 240; }},
       {"VIEW on", [](const World& w) { return w.settings.View && w.settings.ViewExplicit; }},
       {"VIEW = ON", [](const World& w) { return w.settings.View && w.settings.ViewExplicit; }},
       {"VIEW OFF",
-       [](const World& w) { return !w.settings.View && w.settings.ViewExplicit && !w.settings.Debug; }},
+       [](const World& w) {
+         return !w.settings.View && w.settings.ViewExplicit && !w.settings.Debug;
+       }},
       {"LIST off", [](const World& w) { return !w.settings.List; }},
       {"DEBUG OFF", [](const World& w) { return !w.settings.Debug && !w.settings.DebugOnStart; }},
-      {"DEBUG OFF\nDEBUG ON", [](const World& w) { return w.settings.Debug && w.settings.DebugOnStart; }},
+      {"DEBUG OFF\nDEBUG ON",
+       [](const World& w) { return w.settings.Debug && w.settings.DebugOnStart; }},
       {"DISPLAY 50", [](const World& w) { return w.settings.Display == 50; }},
       {"RESPONSE 1", [](const World& w) { return w.settings.Response == 1; }},
       {"DIRECTORY C:\\War#old", [](const World& w) { return w.settings.Directory == "C:\\WAR"; }},
       {"EXTENSION = red;txt", [](const World& w) { return w.settings.Extension == "red;txt"; }},
       {"EXTENSION", [](const World& w) { return w.settings.Extension.empty(); }},
-      {"# only a comment\n\n   \t\n  # another", [](const World& w) { return w.settings.MaxAddress == 7999; }},
+      {"# only a comment\n\n   \t\n  # another",
+       [](const World& w) { return w.settings.MaxAddress == 7999; }},
       {"ROUND 2\nROUND 5", [](const World& w) { return w.settings.Rounds == 4; }},
       {"MODIFYCOLOR RED, BLUE",
-       [](const World& w) { return w.warriors[0].Style.ModifyColor == 4 && w.warriors[1].Style.ModifyColor == 1; }},
+       [](const World& w) {
+         return w.warriors[0].Style.ModifyColor == 4 && w.warriors[1].Style.ModifyColor == 1;
+       }},
       {"BMODCOLOR LIGHT RED ON BLUE, BLINK YELLOW / GREEN",
-       [](const World& w) { return w.warriors[0].Style.BModColor == 28 && w.warriors[1].Style.BModColor == 174; }},
+       [](const World& w) {
+         return w.warriors[0].Style.BModColor == 28 && w.warriors[1].Style.BModColor == 174;
+       }},
       {"ACTIVECOLOR red on blue green",
-       [](const World& w) { return w.warriors[0].Style.ActiveColor == 20 && w.warriors[1].Style.ActiveColor == 2; }},
+       [](const World& w) {
+         return w.warriors[0].Style.ActiveColor == 20 && w.warriors[1].Style.ActiveColor == 2;
+       }},
       {"DAMAGECOLOR WHITE, BLINK LIGHT BLUE ON RED",
-       [](const World& w) { return w.warriors[0].Style.DamageColor == 15 && w.warriors[1].Style.DamageColor == 201; }},
+       [](const World& w) {
+         return w.warriors[0].Style.DamageColor == 15 && w.warriors[1].Style.DamageColor == 201;
+       }},
       {"ACTIVECHAR 'A' 66",
-       [](const World& w) { return w.warriors[0].Style.ActiveChar == 'A' && w.warriors[1].Style.ActiveChar == 'B'; }},
+       [](const World& w) {
+         return w.warriors[0].Style.ActiveChar == 'A' && w.warriors[1].Style.ActiveChar == 'B';
+       }},
       {"MODIFYCHAR 'x',255",
-       [](const World& w) { return w.warriors[0].Style.ModifyChar == 'x' && w.warriors[1].Style.ModifyChar == 255; }},
+       [](const World& w) {
+         return w.warriors[0].Style.ModifyChar == 'x' && w.warriors[1].Style.ModifyChar == 255;
+       }},
   };
   for (const Case& c : cases) {
     ConfigRun run;
@@ -119,10 +136,17 @@ TEST(ConfigFile, LineErrorsQuoteFileLineAndKind) {
 }
 
 TEST(ConfigFile, RangesAreCheckedAfterTheLastLine) {
-  const char* outOfRange[] = {"ROUND 0",          "ROUND 129",      "ROUND 257",
-                              "MAXINSTR 256",     "MAXINSTR 0",     "MAXCORESIZE 10001",
-                              "MAXPROC 0",        "CYCLE 1000001",  "CYCLE 0",
-                              "CYCLE 4294967297", "CYCLE 99999999999999999999"};
+  const char* outOfRange[] = {"ROUND 0",
+                              "ROUND 129",
+                              "ROUND 257",
+                              "MAXINSTR 256",
+                              "MAXINSTR 0",
+                              "MAXCORESIZE 10001",
+                              "MAXPROC 0",
+                              "CYCLE 1000001",
+                              "CYCLE 0",
+                              "CYCLE 4294967297",
+                              "CYCLE 99999999999999999999"};
   for (const char* line : outOfRange) {
     ConfigRun run;
     ReadText(run, std::string(line) + "\nDISPLAY 25\n");
@@ -131,8 +155,8 @@ TEST(ConfigFile, RangesAreCheckedAfterTheLastLine) {
     // The line after the faulty value was still read.
     EXPECT_EQ(run.world.settings.Display, 25) << line;
   }
-  const char* atTheEdges[] = {"ROUND 1", "MAXCORESIZE 10000", "MAXCORESIZE 1", "CYCLE 1000000",
-                              "MAXPROC 10000", "CYCLE 1"};
+  const char* atTheEdges[] = {"ROUND 1",       "MAXCORESIZE 10000", "MAXCORESIZE 1",
+                              "CYCLE 1000000", "MAXPROC 10000",     "CYCLE 1"};
   for (const char* line : atTheEdges) {
     ConfigRun run;
     ReadText(run, line);

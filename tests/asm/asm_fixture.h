@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "support/capture_console.h"
-#include "support/temp_dir.h"
 #include "asm/assembler.h"
 #include "asm/load_warrior.h"
 #include "engine/state.h"
 #include "platform/exit.h"
+#include "support/capture_console.h"
+#include "support/temp_dir.h"
 
 namespace skarmix {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "support/capture_console.h"
 #include "asm_fixture.h"
 #include "platform/exit.h"
+#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "support/capture_console.h"
 #include "asm/assembler.h"
 #include "platform/exit.h"
+#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {

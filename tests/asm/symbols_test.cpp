@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "support/capture_console.h"
 #include "platform/exit.h"
+#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {

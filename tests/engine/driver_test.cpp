@@ -145,10 +145,10 @@ TEST(PlaceWarriors, CoreTooSmallForTheGapsKeepsEveryAddressInside) {
 
 struct BudgetCase {
   const char* name;
-  int32_t cycles;      // held value
+  int32_t cycles;  // held value
   uint16_t response;
   int firstMover;
-  uint16_t loops;      // DJN count of the second warrior before it reaches its DAT
+  uint16_t loops;  // DJN count of the second warrior before it reaches its DAT
   bool tied;
   int polls;
 };

@@ -37,8 +37,8 @@ TEST(FindFile, MatchesEachComponentExactlyOrByItsOnlyCaseInsensitiveTwin) {
 TEST(TextFile, ReadsLinesCutAt255AndDropsCarriageReturnsOfLineEnds) {
   test::TempDir dir;
   std::string longLine(300, 'x');
-  std::string path = dir.Write("t.txt", "one\r\ntwo\n\n" + longLine + "\r\n" +
-                                            std::string(255, 'y') + "\r\nmid\rdle\nlast");
+  std::string path = dir.Write(
+      "t.txt", "one\r\ntwo\n\n" + longLine + "\r\n" + std::string(255, 'y') + "\r\nmid\rdle\nlast");
   TextFile file;
   ASSERT_TRUE(file.Open(path));
   std::vector<std::string> lines;

@@ -20,7 +20,9 @@ const std::string RangeMessage =
     "Rounds     : 1 - 128\nMaxInstr   : 1 - 240\nLOC1       : 0 - (MaxCoreSize - 1)\n"
     "LOC2       : 0 - (MaxCoreSize - 1)\nTURN       : 1 - 2\n";
 
-std::string Fatal(const std::string& message) { return "\n" + message + "\nStop.\n"; }
+std::string Fatal(const std::string& message) {
+  return "\n" + message + "\nStop.\n";
+}
 
 TEST(Program, WithoutWarriorsPrintsTheUsage) {
   TempDir dir;
@@ -75,8 +77,9 @@ TEST(Program, OptionErrorsAndRanges) {
 }
 
 // Warriors of the tests: a six-line one and a single imp.
-const char* SixLines = ";name Six\n;author Tester\nMOV 0, 1\nMOV 0, 1\nMOV 0, 1\n"
-                       "MOV 0, 1\nMOV 0, 1\nJMP -1\n";
+const char* SixLines =
+    ";name Six\n;author Tester\nMOV 0, 1\nMOV 0, 1\nMOV 0, 1\n"
+    "MOV 0, 1\nMOV 0, 1\nJMP -1\n";
 const char* Imp = ";name Imp\n;author Tester\nMOV 0, 1\n";
 
 TEST(Program, PriorityPassAppliesFirstOccurrencesBeforeAnyWarrior) {
@@ -156,7 +159,8 @@ TEST(Program, ThreeRoundsBetweenSampleWarriors) {
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.err, "");
   // Two imps never die: every round is a tie.
-  std::string round = "\nSkarmix 88 [Version 1.00]\n1: Imp by Skarmix team\n2: Imp by Skarmix team\n";
+  std::string round =
+      "\nSkarmix 88 [Version 1.00]\n1: Imp by Skarmix team\n2: Imp by Skarmix team\n";
   EXPECT_EQ(r.out, "\n" + round + "Round 1: Tie\n" + round + "Round 2: Tie\n" + round +
                        "Round 3: Tie\n\nImp by Skarmix team: W:0/L:0/T:3, Score: 3\n"
                        "Imp by Skarmix team: W:0/L:0/T:3, Score: 3\n\n");
@@ -179,7 +183,8 @@ TEST(Program, OneRoundWithFixedPlacementHasAKnownWinner) {
     EXPECT_EQ(r.out, "\nDwarf win\n\n") << turn;
   }
   test::ProgramResult r = RunSkarmix(
-      {"-L-", "-NOVIEW", "-L1", "0", "-L2", "103", "-T", "1", "./dwarf.red", "./duck.red"}, dir.path());
+      {"-L-", "-NOVIEW", "-L1", "0", "-L2", "103", "-T", "1", "./dwarf.red", "./duck.red"},
+      dir.path());
   EXPECT_EQ(r.out,
             "\n\nSkarmix 88 [Version 1.00]\n1: Dwarf by Tester\n2: Duck by Unknown\nDwarf win\n\n");
 }
