@@ -19,24 +19,33 @@ uint16_t FoldPlacement(long address, int coreSize) {
   return static_cast<uint16_t>(folded < 0 ? folded + coreSize : folded);
 }
 
+// A warrior assembled before a later -S shrank the core can hold fields
+// beyond it, which the step's single corrections cannot bring back inside.
+CoreCell FitCell(CoreCell cell, int coreSize) {
+  cell.A = FoldPlacement(cell.A, coreSize);
+  cell.B = FoldPlacement(cell.B, coreSize);
+  return cell;
+}
+
 void CopyCode(World& world, int w) {
   Warrior& warrior = world.warriors[w];
   const int coreSize = world.settings.CoreSize();
   const bool ownership = !world.battle.SpeedMode;
   for (int j = 0; j < warrior.Length; ++j) {
     uint16_t e = FoldPlacement(long{warrior.Location} + j, coreSize);
-    world.arena.Core[e] = world.arena.CodeBuffer[warrior.CodeStart + j];
+    world.arena.Core[e] = FitCell(world.arena.CodeBuffer[warrior.CodeStart + j], coreSize);
     if (ownership) world.arena.CellFlags[e] = OwnerMarks[w];
   }
   long start = long{warrior.Location} + warrior.Length + warrior.StartOffset;
   warrior.Queue[warrior.Current].Address = FoldPlacement(start, coreSize);
 }
 
-void SetLocation(Warrior& warrior, uint16_t location) {
+// A location requested before a later -S shrank the core is folded into it.
+void SetLocation(Warrior& warrior, uint16_t location, int coreSize) {
   warrior.PreviousLocation = warrior.Location;
-  warrior.Location = location;
+  warrior.Location = FoldPlacement(location, coreSize);
   warrior.RequestedLocation = RandomLocation;
-  warrior.Queue[warrior.Current].Address = location;
+  warrior.Queue[warrior.Current].Address = warrior.Location;
 }
 
 }  // namespace
@@ -61,15 +70,15 @@ void PlaceWarriors(World& world, Random& random) {
   uint16_t l1 = first.RequestedLocation != RandomLocation
                     ? first.RequestedLocation
                     : static_cast<uint16_t>(random.R(coreSize));
-  SetLocation(first, l1);
+  SetLocation(first, l1, coreSize);
 
   // A random second warrior keeps at least 10 empty cells after the first
   // and 21 before it, counting around the core; a core too small for that
   // gets no random gap at all.
   int gap = random.R(coreSize - first.Length - second.Length - 30);
-  uint16_t p = FoldPlacement(long{l1} + first.Length + 10 + gap, coreSize);
+  uint16_t p = FoldPlacement(long{first.Location} + first.Length + 10 + gap, coreSize);
   uint16_t l2 = second.RequestedLocation != RandomLocation ? second.RequestedLocation : p;
-  SetLocation(second, l2);
+  SetLocation(second, l2, coreSize);
 
   CopyCode(world, 0);
   CopyCode(world, 1);

@@ -127,17 +127,30 @@ TEST(PlaceWarriors, RandomSecondWarriorKeepsItsGapsAroundTheCore) {
   }
 }
 
-TEST(PlaceWarriors, CoreTooSmallForTheGapsKeepsEveryAddressInside) {
+// A later -S can shrink the core below the one a warrior was assembled for,
+// and below a location requested before it: the core still holds only
+// addresses and fields inside it.
+TEST(PlaceWarriors, CoreTooSmallForTheWarriorsKeepsEveryAddressAndFieldInside) {
+  const CoreCell farMove{PackOp(MOV, Direct, Direct), 0, 9999};  // MOV 0, -1 in a core of 10000
+  const CoreCell farJump{PackOp(JMP, Direct, Direct), 9998, 0};
   std::vector<CoreCell> many(40, Imp);
-  for (int coreSize : {1, 7, 50}) {
+  many[0] = farMove;
+  many[1] = farJump;
+  for (int coreSize : {1, 7, 50, 100}) {
     World world = MakeWorld(many, many, coreSize);
+    world.warriors[0].StartOffset = 9998;
     Random random(3);
     for (int round = 0; round < 50; ++round) {
+      if (round == 0) world.warriors[1].RequestedLocation = 7000;
       ResetRound(world);
       PlaceWarriors(world, random);
       for (const Warrior& w : world.warriors) {
         EXPECT_LT(w.Location, coreSize);
         EXPECT_LT(w.Queue[w.Current].Address, coreSize);
+      }
+      for (int address = 0; address < coreSize; ++address) {
+        ASSERT_LT(world.arena.Core[address].A, coreSize) << coreSize << " at " << address;
+        ASSERT_LT(world.arena.Core[address].B, coreSize) << coreSize << " at " << address;
       }
     }
   }

@@ -189,5 +189,19 @@ TEST(Program, OneRoundWithFixedPlacementHasAKnownWinner) {
             "\n\nSkarmix 88 [Version 1.00]\n1: Dwarf by Tester\n2: Duck by Unknown\nDwarf win\n\n");
 }
 
+// The first warrior is assembled for a core of 10000, then a second -S
+// shrinks the core: its fields -1 and -2 must still mean the cells just
+// before it, not addresses far outside the core.
+TEST(Program, AWarriorAssembledForALargerCoreFightsInsideTheSmallerOne) {
+  TempDir dir;
+  dir.Write("back.red", ";name Back\nMOV 0, -1\nJMP -2\n");
+  dir.Write("imp.red", Imp);
+  test::ProgramResult r = RunSkarmix(
+      {"-L-", "-S", "10000", "./back.red", "-S", "100", "-L1", "0", "-L2", "50", "./imp.red"},
+      dir.path());
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, "\nTie\n\n");
+}
+
 }  // namespace
 }  // namespace skarmix
