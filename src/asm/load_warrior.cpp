@@ -43,7 +43,8 @@ void TakeComment(Warrior& warrior, const std::string& line, size_t pos) {
 }
 
 // Whether a statement line counts as an instruction in the quick estimate
-// checked against MaxInstr: any line without the letters EQU or END.
+// checked against MaxInstr: any line without the letters EQU or END. The
+// whole line is looked at, also what lies beyond the working text's length.
 bool CountsAsInstruction(std::string text) {
   UpperCase(text);
   return text.find("EQU") == std::string::npos && text.find("END") == std::string::npos;
@@ -69,7 +70,7 @@ int ReadLines(Assembler& as, TextFile& file) {
       continue;
     }
     text = line.substr(0, MaxLineLength);
-    if (CountsAsInstruction(text)) ++instructions;
+    if (CountsAsInstruction(line)) ++instructions;
   }
   file.Close();
   int maxInstr = as.world.settings.MaxInstr;

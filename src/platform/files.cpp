@@ -81,17 +81,23 @@ TextFile::~TextFile() {
 
 bool TextFile::Open(const std::string& path) {
   Close();
+  atEnd_ = false;
   file_ = std::fopen(path.c_str(), "rb");
   return file_ != nullptr;
 }
 
 bool TextFile::ReadLine(std::string& line) {
   line.clear();
-  if (!file_) return false;
+  if (!file_ || atEnd_) return false;
   int c = std::fgetc(file_);
-  if (c == EOF) return false;
-  for (; c != EOF && c != '\n'; c = std::fgetc(file_))
+  atEnd_ = c == EOF || c == EndOfText;
+  if (atEnd_) return false;
+  for (; c != EOF && c != '\n'; c = std::fgetc(file_)) {
+    // The characters before a Ctrl-Z still make a line.
+    atEnd_ = c == EndOfText;
+    if (atEnd_) break;
     if (line.size() < MaxLine + 1) line.push_back(static_cast<char>(c));
+  }
   // "\r\n" ends a line like "\n"; the carriage return is not part of it.
   if (!line.empty() && line.back() == '\r' && line.size() <= MaxLine) line.pop_back();
   if (line.size() > MaxLine) line.resize(MaxLine);

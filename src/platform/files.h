@@ -16,10 +16,12 @@ namespace skarmix {
 std::optional<std::string> FindFile(std::string_view name);
 
 // A text file read line by line. Line ends are "\n" or "\r\n"; a line longer
-// than MaxLine characters is cut, the rest of it skipped.
+// than MaxLine characters is cut, the rest of it skipped. A Ctrl-Z ends the
+// text, as DOS editors left one after the last line.
 class TextFile {
  public:
   static constexpr size_t MaxLine = 255;
+  static constexpr int EndOfText = 0x1A;
 
   TextFile() = default;
   ~TextFile();
@@ -32,6 +34,7 @@ class TextFile {
 
  private:
   std::FILE* file_ = nullptr;
+  bool atEnd_ = false;  // a Ctrl-Z was met
 };
 
 }  // namespace skarmix

@@ -146,6 +146,8 @@ TEST_F(Loading, InstructionCountAgainstMaxInstr) {
       {{"DAT #0", "DAT #0", "DAT #0", "DAT #0", "DAT #0", "DAT #0"}, 3},
       {{"MOV 0, 1", "MOV 0, 1", "MOV 0, 1", "SEQUENCE MOV 0, 1", "MOV 0, 1 ; the end"}, 0},
       {{"MOV 0, 1", "MOV 0, 1", "MOV 0, 1", "; comment", "", "END"}, 0},
+      // The whole line is looked at, not only the 132 characters kept of it.
+      {{"MOV 0, 1", "MOV 0, 1", "MOV 0, 1", "MOV 0, 1" + std::string(130, ' ') + "; the end"}, 0},
       // The count comes before any pass looks at the statements.
       {{"MOV 0, 1", "MOV 0, 1", "MOV 0, 1", "BAD BAD BAD"}, 1},
   };

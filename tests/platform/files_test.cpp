@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -47,6 +48,28 @@ TEST(TextFile, ReadsLinesCutAt255AndDropsCarriageReturnsOfLineEnds) {
       "one", "two", "", std::string(255, 'x'), std::string(255, 'y'), "mid\rdle", "last"};
   EXPECT_EQ(lines, expected);
   EXPECT_FALSE(TextFile().Open((dir.path() / "missing").string()));
+}
+
+// DOS editors mark the end of a text file with Ctrl-Z; nothing after it is text.
+TEST(TextFile, CtrlZEndsTheText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"after the last line end", "one\r\ntwo\r\n\x1a", {"one", "two"}},
+      {"inside a line", "one\r\ntw\x1ao\r\nthree\r\n", {"one", "tw"}},
+      {"at the very start", "\x1aone\r\n", {}},
+      {"followed by junk", "one\n\x1a\x1ajunk\n", {"one"}},
+  };
+  test::TempDir dir;
+  for (const Case& c : cases) {
+    TextFile file;
+    ASSERT_TRUE(file.Open(dir.Write("z.txt", c.text))) << c.name;
+    std::vector<std::string> lines;
+    for (std::string line; file.ReadLine(line);) lines.push_back(line);
+    EXPECT_EQ(lines, c.lines) << c.name;
+  }
 }
 
 }  // namespace
