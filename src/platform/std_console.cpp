@@ -108,7 +108,7 @@ int StdConsole::ReadRawKey() {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter stays 13
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(tty_, TCSAFLUSH, &raw);
+  tcsetattr(tty_, TCSANOW, &raw);  // a key typed ahead still counts
   unsigned char c = KeyEsc;
   int key = KeyEsc;
   if (read(tty_, &c, 1) == 1) {
@@ -126,7 +126,7 @@ int StdConsole::ReadRawKey() {
       }
     }
   }
-  tcsetattr(tty_, TCSAFLUSH, &saved);
+  tcsetattr(tty_, TCSANOW, &saved);
   return key;
 }
 

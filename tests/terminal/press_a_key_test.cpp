@@ -1,0 +1,85 @@
+// The program in a real terminal (tmux): the key prompt after a listing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+
+#include "support/temp_dir.h"
+
+namespace skarmix {
+namespace {
+
+// A tmux server of its own, so that no other session is touched.
+class Tmux {
+ public:
+  Tmux() : socket_("skarmix-test-" + std::to_string(getpid())) {}
+  ~Tmux() { Run("kill-server"); }
+
+  std::string Run(const std::string& args) {
+    std::string command = "tmux -f /dev/null -L " + socket_ + " " + args + " 2>/dev/null";
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[4096];
+      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+      pclose(pipe);
+    }
+    return output;
+  }
+
+  std::string Screen() { return Run("capture-pane -p -t t"); }
+
+  // Waits up to five seconds for TEXT to be on the screen.
+  bool WaitFor(const std::string& text) {
+    for (int i = 0; i < 500; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+};
+
+int Count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+TEST(Terminal, ListingWaitsForOneWholeKeyAndErasesThePrompt) {
+  if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  dir.Write("imp.red", ";name Imp\nMOV 0, 1\n");
+  dir.Write("dat.red", ";name Sitter\nJMP 0\n");
+  Tmux tmux;
+  std::string command = "cd " + dir.path().string() + " && " + SKARMIX_BINARY +
+                        " -NOVIEW -C 5 ./imp.red ./dat.red; echo EXIT=$?; sleep 10";
+  tmux.Run("new-session -d -s t -x 80 -y 25 '" + command + "'");
+
+  ASSERT_TRUE(tmux.WaitFor("<Press a key>")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("Warrior Imp by Unknown\nMOV $0 $1\n<Press a key>"), 0u)
+      << tmux.Screen();
+
+  // An arrow key is one key: its escape sequence must not answer the
+  // second prompt as well.
+  tmux.Run("send-keys -t t Up");
+  ASSERT_TRUE(tmux.WaitFor("Warrior Sitter")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("<Press a key>")) << tmux.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  std::string waiting = tmux.Screen();
+  EXPECT_EQ(waiting.find("EXIT="), std::string::npos) << waiting;
+  EXPECT_EQ(Count(waiting, "<Press a key>"), 1) << waiting;
+
+  tmux.Run("send-keys -t t x");
+  ASSERT_TRUE(tmux.WaitFor("EXIT=0")) << tmux.Screen();
+  std::string done = tmux.Screen();
+  EXPECT_EQ(done.find("<Press a key>"), std::string::npos) << done;
+  EXPECT_NE(done.find("2: Sitter by Unknown\nTie\n"), std::string::npos) << done;
+}
+
+}  // namespace
+}  // namespace skarmix
