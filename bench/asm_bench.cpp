@@ -13,21 +13,12 @@
 #include "asm/load_warrior.h"
 #include "engine/state.h"
 #include "platform/console.h"
+#include "support/null_console.h"
 
 namespace skarmix {
 namespace {
 
 constexpr int Instructions = 240;
-
-class NullConsole final : public Console {
- public:
-  void Out(std::string_view) override {}
-  void Err(std::string_view) override {}
-  bool Interactive() const override { return false; }
-  bool KeyWaiting() override { return false; }
-  int WaitKey() override { return KeyEsc; }
-  void PressAKey() override {}
-};
 
 std::string Label(int i) {
   return std::string("cell") + std::to_string(i % Instructions);
@@ -92,7 +83,7 @@ void BM_LoadBiggestWarrior(benchmark::State& state) {
   auto world = std::make_unique<World>();
   world->settings.MaxInstr = Instructions;
   world->settings.List = state.range(0) != 0;
-  NullConsole console;
+  test::NullConsole console;
   Assembler as(*world, console);
   const std::string& path = TheFile().path();
   for (auto _ : state) {

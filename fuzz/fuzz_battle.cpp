@@ -13,8 +13,8 @@
 #include "asm/load_warrior.h"
 #include "engine/driver.h"
 #include "engine/state.h"
-#include "fuzz/null_console.h"
 #include "platform/exit.h"
+#include "support/null_console.h"
 
 namespace {
 

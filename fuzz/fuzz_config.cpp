@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/config.h"
-#include "fuzz/null_console.h"
 #include "platform/exit.h"
+#include "support/null_console.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::string path = [] {

@@ -98,7 +98,7 @@ bool ConfigReader::OnOff(std::string_view value) {
   LineError("Arguments ON/OFF is expected");
 }
 
-// One colour specification whose first word is in TOKEN. A word after the
+// One colour, foreground first, whose first word is in TOKEN. A word after the
 // foreground that is neither ON nor "/" is taken and dropped.
 uint8_t ConfigReader::ColorSpec(std::string& token, size_t& pos) {
   auto next = [&] {

@@ -187,6 +187,18 @@ template <class State, class Hooks>
     WriteCell(hooks, core, w, pc, bAddress, mark, change);
   };
 
+  // ADD and SUB: the B-field, or both fields when the A operand is a cell.
+  const auto arithmetic = [&](auto fold) {
+    write(WriteMark::BModify, [&](CoreCell& c) {
+      if (aImmediate) {
+        c.B = fold(bc.B, ir.A, coreSize);
+      } else {
+        c.A = fold(bc.A, ac.A, coreSize);
+        c.B = fold(bc.B, ac.B, coreSize);
+      }
+    });
+  };
+
   bool died = false;
   bool lastDied = false;
   switch (OpCode(ir.Op)) {
@@ -210,26 +222,8 @@ template <class State, class Hooks>
         hooks.AfterCellCopy(static_cast<int>(w), static_cast<uint16_t>(bAddress));
       }
       break;
-    case ADD:
-      write(WriteMark::BModify, [&](CoreCell& c) {
-        if (aImmediate) {
-          c.B = FoldSum(bc.B, ir.A, coreSize);
-        } else {
-          c.A = FoldSum(bc.A, ac.A, coreSize);
-          c.B = FoldSum(bc.B, ac.B, coreSize);
-        }
-      });
-      break;
-    case SUB:
-      write(WriteMark::BModify, [&](CoreCell& c) {
-        if (aImmediate) {
-          c.B = FoldDifference(bc.B, ir.A, coreSize);
-        } else {
-          c.A = FoldDifference(bc.A, ac.A, coreSize);
-          c.B = FoldDifference(bc.B, ac.B, coreSize);
-        }
-      });
-      break;
+    case ADD: arithmetic(FoldSum); break;
+    case SUB: arithmetic(FoldDifference); break;
     case CMP:
       if (aImmediate ? ir.A == bc.B : ac == bc) skip();
       break;
