@@ -1,12 +1,14 @@
 #include "screen/console_ui.h"
 
 #include "engine/driver.h"
+#include "screen/result_box.h"
 
 namespace skarmix {
 
-void ConsoleUi::ShowResult(const World&, const std::string& text) {
-  // View rounds show their result in a box on the map as well; the
-  // transcript keeps every round's result either way.
+void ConsoleUi::ShowResult(const World& world, const std::string& text) {
+  // A view round shows its result in a box on the map; the transcript keeps
+  // every round's result either way.
+  if (world.battle.ViewActive) DrawResultBox(screen_, text, world.settings.Display);
   transcript_.ResultLine(text);
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/battle_ui.h"
 #include "platform/console.h"
+#include "screen/screen_memory.h"
 #include "screen/transcript.h"
 
 namespace skarmix {
@@ -13,6 +14,7 @@ class ConsoleUi final : public BattleUi {
   explicit ConsoleUi(Console& console) : console_(console), transcript_(console) {}
 
   Transcript& transcript() { return transcript_; }
+  const ScreenMemory& screen() const { return screen_; }
 
   void Write(std::string_view text) override { transcript_.Write(text); }
   void LineBreak() override { transcript_.LineBreak(); }
@@ -29,6 +31,7 @@ class ConsoleUi final : public BattleUi {
 
   Console& console_;
   Transcript transcript_;
+  ScreenMemory screen_;
 };
 
 }  // namespace skarmix
