@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 namespace skarmix {
@@ -49,6 +51,41 @@ int ScanCodeOf(const std::string& seq) {
     if (seq == entry.bytes) return entry.scan;
   return -1;
 }
+
+// The terminal mode to put back should the program be ended by a signal
+// while it reads a key in raw mode. A signal handler can reach nothing else.
+int rawTty = -1;
+termios rawSaved{};
+constexpr int EndingSignals[] = {SIGTERM, SIGHUP};
+
+extern "C" void RestoreAndEnd(int signal) {
+  if (rawTty >= 0) tcsetattr(rawTty, TCSANOW, &rawSaved);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Raw mode for as long as the object lives, undone on every way out.
+class RawMode {
+ public:
+  RawMode(int tty, const termios& saved, const termios& raw) {
+    rawSaved = saved;
+    rawTty = tty;
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+      previous_[i] = std::signal(EndingSignals[i], RestoreAndEnd);
+    tcsetattr(tty, TCSANOW, &raw);  // a key typed ahead still counts
+  }
+  ~RawMode() {
+    tcsetattr(rawTty, TCSANOW, &rawSaved);
+    rawTty = -1;
+    for (size_t i = 0; i < std::size(EndingSignals); ++i)
+      std::signal(EndingSignals[i], previous_[i]);
+  }
+  RawMode(const RawMode&) = delete;
+  RawMode& operator=(const RawMode&) = delete;
+
+ private:
+  void (*previous_[std::size(EndingSignals)])(int);
+};
 
 }  // namespace
 
@@ -108,7 +145,7 @@ int StdConsole::ReadRawKey() {
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter stays 13
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(tty_, TCSANOW, &raw);  // a key typed ahead still counts
+  RawMode rawMode(tty_, saved, raw);
   unsigned char c = KeyEsc;
   int key = KeyEsc;
   if (read(tty_, &c, 1) == 1) {
@@ -126,7 +163,6 @@ int StdConsole::ReadRawKey() {
       }
     }
   }
-  tcsetattr(tty_, TCSANOW, &saved);
   return key;
 }
 

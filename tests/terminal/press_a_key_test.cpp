@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -79,6 +80,28 @@ TEST(Terminal, ListingWaitsForOneWholeKeyAndErasesThePrompt) {
   std::string done = tmux.Screen();
   EXPECT_EQ(done.find("<Press a key>"), std::string::npos) << done;
   EXPECT_NE(done.find("2: Sitter by Unknown\nTie\n"), std::string::npos) << done;
+}
+
+TEST(Terminal, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas) {
+  if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  test::TempDir dir;
+  dir.Write("imp.red", "MOV 0, 1\n");
+  Tmux tmux;
+  // The program takes over the shell's process, so its number is known;
+  // afterwards the script shows the terminal's line mode and echo.
+  dir.Write("run.sh", std::string("sh -c 'echo $$ > pid; exec ") + SKARMIX_BINARY +
+                          " ./imp.red'\n"
+                          "stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo "
+                          "-e echo | tr '\\n' ' '\n"
+                          "echo END\nsleep 10\n");
+  tmux.Run("new-session -d -s t -x 80 -y 25 'cd " + dir.path().string() + " && sh run.sh'");
+  ASSERT_TRUE(tmux.WaitFor("<Press a key>")) << tmux.Screen();
+  std::string pid;
+  std::ifstream(dir.path() / "pid") >> pid;
+  ASSERT_FALSE(pid.empty());
+  ASSERT_EQ(system(("kill -TERM " + pid).c_str()), 0);
+  ASSERT_TRUE(tmux.WaitFor("END")) << tmux.Screen();
+  EXPECT_NE(tmux.Screen().find("icanon echo END"), std::string::npos) << tmux.Screen();
 }
 
 }  // namespace
