@@ -113,11 +113,42 @@ struct BattleState {
   std::array<uint16_t, 2> Previous{};
 };
 
+// What the debugger keeps: why it was entered (set by the run loops and the
+// hot keys just before the call), the trace the full-debugging loop counts
+// down, and the viewer state kept from one opening to the next.
+struct DebuggerState {
+  bool WatchHit = false;
+  bool BreakHit = false;
+  bool TraceExpired = false;
+  bool ThreadTraceMode = false;
+  bool ZoomEntry = false;
+  uint16_t BreakAddress = 0;
+  uint16_t WatchAddress = 0;
+  uint16_t WatchPc = 0;
+  CoreCell WatchBefore{};
+  uint8_t WatchOwner = 0;
+
+  uint16_t TraceCountdown = 0;
+  uint16_t TraceRepeats = 0;
+
+  bool MemoryViewer = true;
+  std::array<bool, 2> MarkerSet{};
+  std::array<bool, 2> MarkerInMemory{};
+  std::array<uint16_t, 2> MarkerAddress{};
+  std::array<uint16_t, 2> MarkerProcess{};
+  std::array<int, 2> ProcessCounts{};
+
+  // The screen position picker's cursor, kept for the whole run.
+  uint8_t PickerColumn = 1;
+  uint8_t PickerRow = 1;
+};
+
 struct World {
   Settings settings;
   Arena arena;
   std::array<Warrior, 2> warriors;
   BattleState battle;
+  DebuggerState debugger;
 };
 
 }  // namespace skarmix

@@ -6,6 +6,8 @@
 
 namespace skarmix {
 
+class ScreenDevice;
+
 inline constexpr int KeyEsc = 27;
 
 class Console {
@@ -22,6 +24,9 @@ class Console {
   // Shows "<Press a key>", waits for one whole key, then erases the prompt.
   // Without a terminal it returns at once and shows nothing.
   virtual void PressAKey() = 0;
+  // The terminal that shows the battle screen; a headless device when
+  // there is no terminal.
+  virtual ScreenDevice& Screen() = 0;
 };
 
 }  // namespace skarmix

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/console.h"
+#include "platform/headless_device.h"
 
 namespace skarmix {
 
@@ -19,11 +20,13 @@ class StdConsole final : public Console {
   bool KeyWaiting() override;
   int WaitKey() override;
   void PressAKey() override;
+  ScreenDevice& Screen() override { return headless_; }
 
  private:
   int ReadRawKey();
   void Flush();
 
+  HeadlessDevice headless_;
   int tty_ = -1;  // the controlling terminal, or -1 when headless
   bool atLineStart_ = true;
   int pendingScan_ = -1;  // the scan code still owed after a 0

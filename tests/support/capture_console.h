@@ -6,11 +6,13 @@
 #include <string>
 
 #include "platform/console.h"
+#include "platform/headless_device.h"
 
 namespace skarmix::test {
 
 class CaptureConsole final : public Console {
  public:
+  HeadlessDevice screen;
   std::string out;
   std::string err;
   std::deque<int> keys;
@@ -26,6 +28,7 @@ class CaptureConsole final : public Console {
     keys.pop_front();
     return k;
   }
+  ScreenDevice& Screen() override { return screen; }
   void PressAKey() override { ++prompts; }
 };
 
