@@ -6,8 +6,8 @@
 #include "app/usage.h"
 #include "engine/driver.h"
 #include "engine/random.h"
+#include "interact/screen_ui.h"
 #include "platform/exit.h"
-#include "screen/console_ui.h"
 #include "screen/finish.h"
 
 namespace skarmix {
@@ -16,15 +16,16 @@ namespace {
 
 void FightBattle(Program& program) {
   World& world = program.world;
-  // The text screen is set up with the battle view; until then a battle
-  // uses the height of a standard screen.
-  if (world.settings.Display == 0) world.settings.Display = 25;
+  ScreenUi ui(world, program.console);
+  ui.InitScreen();
   Random random(SeedFromTimeOfDay());
   world.arena.CellFlags.assign(MaxCoreCells, 0);
-  ConsoleUi ui(program.console);
-  RunBattle(world, ui, random);
-  world.arena.CellFlags.clear();
-  FinishProgram(world, ui.transcript(), ExitNormal);
+  try {
+    RunBattle(world, ui, random);
+  } catch (const NoWindowMemory&) {
+    FinishProgram(world, ui.screen(), ui.transcript(), ExitNoWindowMemory);
+  }
+  FinishProgram(world, ui.screen(), ui.transcript(), ExitNormal);
 }
 
 }  // namespace

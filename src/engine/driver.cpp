@@ -91,20 +91,6 @@ void PlaceWarriors(World& world, Random& random) {
   settings.Turn = RandomTurn;
 }
 
-void RunBatches(World& world, BattleUi& ui) {
-  BattleState& battle = world.battle;
-  NoHooks hooks;
-  bool died = false;
-  while (!died && battle.RemainingSteps > 0) {
-    battle.BatchLeft =
-        static_cast<uint16_t>(std::min<int32_t>(world.settings.Response, battle.RemainingSteps));
-    battle.RemainingSteps -= battle.BatchLeft;
-    died = RunBatch(world, hooks);
-    if (ui.KeyWaiting()) ui.HandleHotKey(world);
-  }
-  battle.RoundTied = battle.RemainingSteps + battle.BatchLeft == 0;
-}
-
 void RunConsole(World& world, BattleUi& ui) {
   ui.LineBreak();
   ui.Write(std::string(Title) + std::string(VersionTag));
@@ -117,7 +103,10 @@ void RunConsole(World& world, BattleUi& ui) {
   }
   world.battle.RemainingSteps = StepBudget(world.settings);
   if (world.settings.DebugOnStart) ui.RunDebugger(world);
-  RunBatches(world, ui);
+  NoHooks hooks;
+  RunBatches(world, hooks, [&] {
+    if (ui.KeyWaiting()) ui.HandleHotKey(world);
+  });
 }
 
 std::string ResultText(const World& world) {

@@ -1,11 +1,14 @@
 // The battle driver: rounds, placement, the step budget and the score.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/battle_ui.h"
 #include "engine/random.h"
 #include "engine/state.h"
+#include "engine/step.h"
 
 namespace skarmix {
 
@@ -20,9 +23,21 @@ void RunConsole(World& world, BattleUi& ui);
 // 2 x Cycles: the steps a round allows.
 int32_t StepBudget(const Settings& settings);
 // Runs batches of Response steps until a warrior has lost its last process
-// or the budget is spent, polling the keyboard after each batch; then sets
-// RoundTied.
-void RunBatches(World& world, BattleUi& ui);
+// or the budget is spent, calling BETWEEN after each batch (the keyboard
+// poll); then sets RoundTied.
+template <class Hooks, class Between>
+void RunBatches(World& world, Hooks& hooks, Between between) {
+  BattleState& battle = world.battle;
+  bool died = false;
+  while (!died && battle.RemainingSteps > 0) {
+    battle.BatchLeft =
+        static_cast<uint16_t>(std::min<int32_t>(world.settings.Response, battle.RemainingSteps));
+    battle.RemainingSteps -= battle.BatchLeft;
+    died = RunBatch(world, hooks);
+    between();
+  }
+  battle.RoundTied = battle.RemainingSteps + battle.BatchLeft == 0;
+}
 std::string ResultText(const World& world);
 
 }  // namespace skarmix

@@ -6,7 +6,11 @@
 
 namespace skarmix {
 
-void FinishProgram(const World& world, Transcript& transcript, uint8_t exitCode) {
+void FinishProgram(const World& world, TextScreen& screen, Transcript& transcript,
+                   uint8_t exitCode) {
+  // Leaving the battle screen restores the terminal's screen, modes and
+  // cursor, and lets out what the battle wrote to a terminal meanwhile.
+  screen.device().Stop();
   transcript.ClearScreen();
   if (world.settings.Rounds > 0) {
     transcript.LineBreak();

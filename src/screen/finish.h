@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/state.h"
+#include "screen/text_screen.h"
 #include "screen/transcript.h"
 
 namespace skarmix {
@@ -12,8 +13,10 @@ inline constexpr uint8_t ExitNormal = 0;
 inline constexpr uint8_t ExitHalted = 1;
 inline constexpr uint8_t ExitNoWindowMemory = 2;
 
-// Writes the scores of a battle of several rounds and the end message of
-// EXITCODE, then ends the program with that code.
-[[noreturn]] void FinishProgram(const World& world, Transcript& transcript, uint8_t exitCode);
+// Gives the terminal back as it was, writes the scores of a battle of
+// several rounds and the end message of EXITCODE, then ends the program
+// with that code.
+[[noreturn]] void FinishProgram(const World& world, TextScreen& screen, Transcript& transcript,
+                                uint8_t exitCode);
 
 }  // namespace skarmix

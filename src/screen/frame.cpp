@@ -20,10 +20,10 @@ constexpr Border Borders[] = {
     {0x20, 0x20, 0x20, 0x20, 0x20, 0x20},  // blank
 };
 
-}  // namespace
-
-void DrawFrame(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t attr, int style,
-               std::string_view title) {
+// Paints the border and title of the rectangle; the interior too when
+// FILL is set (a frame), else only the border cells (a border).
+void Paint(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t attr, int style,
+           std::string_view title, bool fill) {
   const Border& b = Borders[std::clamp(style, 1, 4) - 1];
   const int w = x2 - x1;
   // A title too long for the top edge keeps its start and ends in "...".
@@ -34,6 +34,8 @@ void DrawFrame(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t att
 
   for (int y = y1; y <= y2; ++y) {
     for (int x = x1; x <= x2; ++x) {
+      const bool border = x == x1 || x == x2 || y == y1 || y == y2;
+      if (!border && !fill) continue;
       uint8_t c = ' ';
       if (x == x1)
         c = y == y1 ? b.topLeft : y == y2 ? b.bottomLeft : b.vertical;
@@ -48,6 +50,18 @@ void DrawFrame(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t att
       screen.At(x, y) = {c, attr};
     }
   }
+}
+
+}  // namespace
+
+void DrawFrame(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t attr, int style,
+               std::string_view title) {
+  Paint(screen, x1, y1, x2, y2, attr, style, title, true);
+}
+
+void DrawBorder(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t attr, int style,
+                std::string_view title) {
+  Paint(screen, x1, y1, x2, y2, attr, style, title, false);
 }
 
 }  // namespace skarmix

@@ -14,5 +14,8 @@ enum BorderStyle { DoubleBorder = 1, DoubleSingleBorder, SingleBorder, BlankBord
 // (X1, Y1)-(X2, Y2), every cell in ATTR.
 void DrawFrame(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t attr, int style,
                std::string_view title);
+// The same border and title; the interior's characters and attributes stay.
+void DrawBorder(ScreenMemory& screen, int x1, int y1, int x2, int y2, uint8_t attr, int style,
+                std::string_view title);
 
 }  // namespace skarmix

@@ -83,6 +83,9 @@ class TextScreen {
   void WaitFrameTick();
 
  private:
+  // The cursor as the device shows it: absolute, with its shape.
+  const CursorState& Cursor();
+
   ScreenDevice& device_;
   ScreenMemory memory_;
   int rows_ = 25;

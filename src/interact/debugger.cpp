@@ -1,0 +1,7 @@
+#include "interact/debugger.h"
+
+namespace skarmix {
+
+void RunDebugger(Session&) {}
+
+}  // namespace skarmix
