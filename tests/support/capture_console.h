@@ -13,6 +13,7 @@ namespace skarmix::test {
 class CaptureConsole final : public Console {
  public:
   HeadlessDevice screen;
+  ScreenDevice* device = &screen;  // a test may put a fake terminal here
   std::string out;
   std::string err;
   std::deque<int> keys;
@@ -28,7 +29,7 @@ class CaptureConsole final : public Console {
     keys.pop_front();
     return k;
   }
-  ScreenDevice& Screen() override { return screen; }
+  ScreenDevice& Screen() override { return *device; }
   void PressAKey() override { ++prompts; }
 };
 
