@@ -9,41 +9,10 @@
 #include <thread>
 
 #include "support/temp_dir.h"
+#include "support/tmux.h"
 
 namespace skarmix {
 namespace {
-
-// A tmux server of its own, so that no other session is touched.
-class Tmux {
- public:
-  Tmux() : socket_("skarmix-test-" + std::to_string(getpid())) {}
-  ~Tmux() { Run("kill-server"); }
-
-  std::string Run(const std::string& args) {
-    std::string command = "tmux -f /dev/null -L " + socket_ + " " + args + " 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-      char buffer[4096];
-      for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
-      pclose(pipe);
-    }
-    return output;
-  }
-
-  std::string Screen() { return Run("capture-pane -p -t t"); }
-
-  // Waits up to five seconds for TEXT to be on the screen.
-  bool WaitFor(const std::string& text) {
-    for (int i = 0; i < 500; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
-
- private:
-  std::string socket_;
-};
 
 int Count(const std::string& text, const std::string& part) {
   int n = 0;
@@ -52,14 +21,14 @@ int Count(const std::string& text, const std::string& part) {
 }
 
 TEST(Terminal, ListingWaitsForOneWholeKeyAndErasesThePrompt) {
-  if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   test::TempDir dir;
   dir.Write("imp.red", ";name Imp\nMOV 0, 1\n");
   dir.Write("dat.red", ";name Sitter\nJMP 0\n");
-  Tmux tmux;
+  test::Tmux tmux;
   std::string command = "cd " + dir.path().string() + " && " + SKARMIX_BINARY +
                         " -NOVIEW -C 5 ./imp.red ./dat.red; echo EXIT=$?; sleep 10";
-  tmux.Run("new-session -d -s t -x 80 -y 25 '" + command + "'");
+  tmux.Start(command, 80, 25);
 
   ASSERT_TRUE(tmux.WaitFor("<Press a key>")) << tmux.Screen();
   EXPECT_EQ(tmux.Screen().find("Warrior Imp by Unknown\nMOV $0 $1\n<Press a key>"), 0u)
@@ -83,10 +52,10 @@ TEST(Terminal, ListingWaitsForOneWholeKeyAndErasesThePrompt) {
 }
 
 TEST(Terminal, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas) {
-  if (system("command -v tmux >/dev/null 2>&1") != 0) GTEST_SKIP() << "tmux is not installed";
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   test::TempDir dir;
   dir.Write("imp.red", "MOV 0, 1\n");
-  Tmux tmux;
+  test::Tmux tmux;
   // The program takes over the shell's process, so its number is known;
   // afterwards the script shows the terminal's line mode and echo.
   dir.Write("run.sh", std::string("sh -c 'echo $$ > pid; exec ") + SKARMIX_BINARY +
@@ -94,7 +63,7 @@ TEST(Terminal, ASignalWhileWaitingForAKeyLeavesTheTerminalAsItWas) {
                           "stty -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo "
                           "-e echo | tr '\\n' ' '\n"
                           "echo END\nsleep 10\n");
-  tmux.Run("new-session -d -s t -x 80 -y 25 'cd " + dir.path().string() + " && sh run.sh'");
+  tmux.Start("cd " + dir.path().string() + " && sh run.sh", 80, 25);
   ASSERT_TRUE(tmux.WaitFor("<Press a key>")) << tmux.Screen();
   std::string pid;
   std::ifstream(dir.path() / "pid") >> pid;
