@@ -13,6 +13,9 @@ namespace skarmix::test {
 class CaptureConsole final : public Console {
  public:
   HeadlessDevice screen;
+  // The battle screen's device: the headless one unless a test gives
+  // another, such as a fake terminal with scripted keys.
+  ScreenDevice* device = &screen;
   std::string out;
   std::string err;
   std::deque<int> keys;
@@ -28,7 +31,7 @@ class CaptureConsole final : public Console {
     keys.pop_front();
     return k;
   }
-  ScreenDevice& Screen() override { return screen; }
+  ScreenDevice& Screen() override { return *device; }
   void PressAKey() override { ++prompts; }
 };
 
