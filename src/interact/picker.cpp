@@ -24,43 +24,25 @@ int WrapStep(int value, int delta, int last) {
   return value < 1 ? last : value > last ? 1 : value;
 }
 
+// One step along the screen read as one line of LENGTH cells that stops at
+// its ends: ALONG counts its stretches (rows or columns) of ACROSS cells,
+// WITHIN the cell in the stretch.
+void WalkStep(int delta, int across, int length, int& along, int& within) {
+  const int index = std::clamp((along - 1) * across + (within - 1) + delta, 0, length - 1);
+  along = index / across + 1;
+  within = index % across + 1;
+}
+
 // Moves the cursor for KEY; false when KEY is no move. The arrows walk the
 // screen as one line (Left and Right along the rows, Up and Down along the
-// columns) and stop at its ends; the diagonals wrap each edge on its own.
+// columns); the diagonals wrap each edge on its own.
 bool MoveCursor(uint8_t key, int rows, int& c, int& r) {
+  const int cells = rows * ScreenColumns;
   switch (key) {
     case Right:
-      if (c < ScreenColumns) {
-        ++c;
-      } else if (r < rows) {
-        c = 1;
-        ++r;
-      }
-      return true;
-    case Left:
-      if (c > 1) {
-        --c;
-      } else if (r > 1) {
-        c = ScreenColumns;
-        --r;
-      }
-      return true;
+    case Left: WalkStep(key == Right ? 1 : -1, ScreenColumns, cells, r, c); return true;
     case Up:
-      if (r > 1) {
-        --r;
-      } else if (c > 1) {
-        r = rows;
-        --c;
-      }
-      return true;
-    case Down:
-      if (r < rows) {
-        ++r;
-      } else if (c < ScreenColumns) {
-        r = 1;
-        ++c;
-      }
-      return true;
+    case Down: WalkStep(key == Down ? 1 : -1, rows, cells, c, r); return true;
     case End:
     case PgDn:
     case Home:
