@@ -13,7 +13,9 @@ namespace skarmix::test {
 class CaptureConsole final : public Console {
  public:
   HeadlessDevice screen;
-  ScreenDevice* device = &screen;  // a test may put a fake terminal here
+  // The battle screen's device: the headless one unless a test gives
+  // another, such as a fake terminal with scripted keys.
+  ScreenDevice* device = &screen;
   std::string out;
   std::string err;
   std::deque<int> keys;

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/screen_device.h"
@@ -25,6 +26,9 @@ class FakeTerminal final : public ScreenDevice {
   int readsPastScript = 0;
   CursorState cursor;
   ScreenMemory shown;  // the screen as last presented, as a key wait sees it
+  // With recordWaits set, the screen as each key read saw it, in order.
+  bool recordWaits = false;
+  std::vector<ScreenMemory> waits;
 
   // Scripts KEYS: single codes; 0 followed by a scan code for an extended key.
   void Type(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
@@ -49,6 +53,7 @@ class FakeTerminal final : public ScreenDevice {
   void Hold(int) override {}
   bool KeyWaiting() override { return !keys.empty(); }
   int ReadKey() override {
+    if (recordWaits) waits.push_back(shown);
     if (keys.empty()) {
       if (++readsPastScript > 10000) throw std::runtime_error("waits for keys without end");
       return KeyEsc;
