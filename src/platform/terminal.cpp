@@ -143,6 +143,10 @@ bool WriteAll(int fd, std::string_view bytes) {
     ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
+      // A terminal left non-blocking by another program is waited for a
+      // while; one that takes nothing in that time is as good as gone.
+      pollfd p{fd, POLLOUT, 0};
+      if (errno == EAGAIN && poll(&p, 1, 1000) > 0) continue;
       return false;
     }
     bytes.remove_prefix(static_cast<size_t>(n));
