@@ -2,8 +2,13 @@
 // controlling terminal when there is one.
 #pragma once
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/console.h"
 #include "platform/headless_device.h"
+#include "platform/terminal.h"
 
 namespace skarmix {
 
@@ -20,16 +25,22 @@ class StdConsole final : public Console {
   bool KeyWaiting() override;
   int WaitKey() override;
   void PressAKey() override;
-  ScreenDevice& Screen() override { return headless_; }
+  ScreenDevice& Screen() override {
+    return tty_ >= 0 ? static_cast<ScreenDevice&>(terminal_) : headless_;
+  }
 
  private:
   int ReadRawKey();
   void Flush();
+  bool Hold(bool toErr, std::string_view text);
+  void ReleaseHeld();
 
   HeadlessDevice headless_;
   int tty_ = -1;  // the controlling terminal, or -1 when headless
+  TerminalDevice terminal_;
+  bool holdOutput_;                                 // standard output is a terminal
+  std::vector<std::pair<bool, std::string>> held_;  // (to standard error, text)
   bool atLineStart_ = true;
-  int pendingScan_ = -1;  // the scan code still owed after a 0
 };
 
 }  // namespace skarmix

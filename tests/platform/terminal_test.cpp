@@ -1,0 +1,250 @@
+// The terminal device on a pseudo-terminal: what it does to the terminal's
+// mode, what reaches the screen, the keys it reads, and the terminal put
+// back when the process is stopped or ended by a signal.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "platform/signals.h"
+
+namespace skarmix {
+namespace {
+
+constexpr std::string_view Restore = "\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[0m";
+
+class Pty {
+ public:
+  Pty() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && grantpt(master_) == 0 && unlockpt(master_) == 0)
+      slave_ = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    Resize(25, 80);
+  }
+  ~Pty() {
+    if (slave_ >= 0) close(slave_);
+    CloseMaster();
+  }
+  Pty(const Pty&) = delete;
+  Pty& operator=(const Pty&) = delete;
+
+  int slave() const { return slave_; }
+  void CloseMaster() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+  }
+  void Resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+  }
+  void Type(std::string_view keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), ssize_t(keys.size()));
+  }
+  termios Mode() const {
+    termios mode{};
+    tcgetattr(slave_, &mode);
+    return mode;
+  }
+
+  // Reads what the terminal was sent until TEXT is among it (five seconds
+  // at most); true when it came. What came before it is dropped.
+  bool Shows(std::string_view text) {
+    for (;;) {
+      size_t at = output_.find(text);
+      if (at != std::string::npos) {
+        output_.erase(0, at + text.size());
+        return true;
+      }
+      pollfd p{master_, POLLIN, 0};
+      char buffer[4096];
+      ssize_t n = poll(&p, 1, 5000) > 0 ? read(master_, buffer, sizeof buffer) : 0;
+      if (n <= 0) return false;
+      output_.append(buffer, static_cast<size_t>(n));
+    }
+  }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+  std::string output_;
+};
+
+bool SameMode(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+         a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
+}
+
+bool Raw(const termios& mode) {
+  return !(mode.c_lflag & (ICANON | ECHO | ISIG)) && !(mode.c_iflag & (ICRNL | IXON));
+}
+
+TEST(TerminalDevice, StartTakesTheTerminalAndStopPutsItBackOnce) {
+  Pty pty;
+  ASSERT_GE(pty.slave(), 0);
+  termios before = pty.Mode();
+  int stops = 0;
+  TerminalDevice device(pty.slave(), [&stops] { ++stops; });
+  EXPECT_EQ(device.TerminalRows(), 25);
+  EXPECT_EQ(device.TerminalColumns(), 80);
+  device.Stop();  // without Start: nothing to undo
+  EXPECT_EQ(stops, 0);
+  device.Start(25);
+  EXPECT_TRUE(device.Started());
+  EXPECT_TRUE(Raw(pty.Mode()));
+  EXPECT_TRUE(pty.Shows("\x1b[?1049h\x1b[?25l"));
+  device.Stop();
+  device.Stop();
+  EXPECT_FALSE(device.Started());
+  EXPECT_TRUE(SameMode(pty.Mode(), before));
+  EXPECT_TRUE(pty.Shows(Restore));
+  EXPECT_EQ(stops, 1);
+}
+
+TEST(TerminalDevice, FramesShowAndATooSmallTerminalGetsANoticeUntilItGrows) {
+  Pty pty;
+  TerminalDevice device(pty.slave());
+  device.Start(25);
+  ScreenMemory screen;
+  for (int x = 1; x <= 5; ++x) screen.At(x, 1).Char = static_cast<uint8_t>("Hello"[x - 1]);
+  device.Present(screen, {}, true);
+  EXPECT_TRUE(pty.Shows("Hello"));
+  screen.At(1, 2) = {0xcd, 0x1e};
+  device.Present(screen, {}, true);
+  EXPECT_TRUE(pty.Shows("\x1b[2H\x1b[93;44m═"));  // only the change
+
+  pty.Resize(20, 70);
+  raise(SIGWINCH);
+  device.Present(screen, {}, false);
+  EXPECT_TRUE(pty.Shows("Terminal too small: 80x25 needed, 70x20 available"));
+  pty.Resize(30, 100);
+  raise(SIGWINCH);
+  device.Present(screen, {}, false);  // the whole frame again
+  EXPECT_TRUE(pty.Shows("\x1b[2J"));
+  EXPECT_TRUE(pty.Shows("Hello"));
+  EXPECT_TRUE(pty.Shows("═"));
+}
+
+TEST(TerminalDevice, ReadsKeysWholeAndALoneEsc) {
+  Pty pty;
+  TerminalDevice device(pty.slave());
+  device.Start(25);
+  pty.Type("\x1b[Ax\x7f\r\x1b[1;5D");
+  for (int expected : {0, 72, int{'x'}, 8, 13, 0, 75}) EXPECT_EQ(device.ReadKey(), expected);
+  EXPECT_FALSE(device.KeyBuffered());
+  pty.Type("\x1b");
+  EXPECT_EQ(device.ReadKey(), 27);
+  pty.Type("q");
+  device.Hold(60'000);  // ends as the key comes
+  EXPECT_TRUE(device.KeyBuffered());
+  EXPECT_TRUE(device.KeyWaiting());
+  EXPECT_EQ(device.ReadKey(), 'q');
+  device.Hold(1);
+  EXPECT_FALSE(device.KeyBuffered());
+}
+
+TEST(TerminalDevice, KeyWaitingLooksAtTheTerminalOnlyNowAndThen) {
+  Pty pty;
+  TerminalDevice device(pty.slave());
+  device.Start(25);
+  EXPECT_FALSE(device.KeyWaiting());  // reads the terminal: nothing yet
+  pty.Type("k");
+  pollfd p{pty.slave(), POLLIN, 0};
+  ASSERT_EQ(poll(&p, 1, 5000), 1);
+  // The calls right after a read answer from the buffer without a system
+  // call; asked on, the device reads the terminal at the next frame tick.
+  for (int call = 1; call < 256; ++call) ASSERT_FALSE(device.KeyWaiting()) << call;
+  int calls = 0;
+  while (!device.KeyWaiting() && calls < 100'000'000) ++calls;
+  EXPECT_TRUE(device.KeyBuffered());
+  EXPECT_EQ(device.ReadKey(), 'k');
+}
+
+TEST(TerminalDevice, AGoneTerminalAnswersEscAndStopsCleanly) {
+  Pty pty;
+  int stops = 0;
+  TerminalDevice device(pty.slave(), [&stops] { ++stops; });
+  device.Start(25);
+  pty.CloseMaster();
+  EXPECT_EQ(device.ReadKey(), 27);
+  EXPECT_TRUE(device.KeyWaiting());
+  device.Present(ScreenMemory{}, {}, true);
+  device.Hold(10);
+  device.Stop();
+  EXPECT_EQ(stops, 1);
+}
+
+// In a child process: the terminal is put back before a signal ends it.
+TEST(TerminalDeviceDeathTest, FatalSignalsPutTheTerminalBackFirst) {
+  for (int signal : {SIGQUIT, SIGABRT}) {
+    Pty pty;
+    termios before = pty.Mode();
+    EXPECT_EXIT(
+        {
+          TerminalDevice device(pty.slave());
+          device.Start(25);
+          raise(signal);
+        },
+        testing::KilledBySignal(signal), "");
+    EXPECT_TRUE(SameMode(pty.Mode(), before)) << signal;
+    EXPECT_TRUE(pty.Shows(Restore)) << signal;
+  }
+}
+
+TEST(TerminalDeviceDeathTest, AStopSignalEndsTheWaitForAKey) {
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        CatchStopSignals();
+        TerminalDevice device(pty.slave());
+        device.Start(25);
+        raise(SIGTERM);
+        try {
+          device.ReadKey();
+        } catch (const StopRequested& stop) {
+          _exit(stop.Signal == SIGTERM ? 3 : 4);
+        }
+        _exit(5);
+      },
+      testing::ExitedWithCode(3), "");
+}
+
+// Suspended from outside, the program gives the terminal back; continued,
+// it takes it again.
+TEST(TerminalDeviceDeathTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        pid_t pid = fork();
+        if (pid == 0) {
+          setpgid(0, 0);  // a group of its own, which a stop signal stops
+          TerminalDevice device(pty.slave());
+          device.Start(25);
+          raise(SIGTSTP);
+          device.Present(ScreenMemory{}, {}, true);
+          _exit(Raw(pty.Mode()) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(pid, &status, WUNTRACED);
+        bool stopped = WIFSTOPPED(status);
+        bool putBack = !Raw(pty.Mode());
+        kill(pid, SIGCONT);
+        waitpid(pid, &status, 0);
+        _exit(stopped && putBack && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(pty.Shows(Restore));
+  EXPECT_TRUE(pty.Shows("\x1b[?1049h"));
+}
+
+}  // namespace
+}  // namespace skarmix
