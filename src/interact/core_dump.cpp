@@ -122,8 +122,10 @@ bool WriteCoreDump(Session& session, const std::string& path, uint16_t start, ui
     if (++done != step) continue;
     done = 0;
     percent = std::min(percent + 1, 100);
+    // Four columns, as in the first text: three would leave its "%"
+    // standing after the new one.
     char text[24];
-    std::snprintf(text, sizeof text, " Dumping Core %3d%%", percent);
+    std::snprintf(text, sizeof text, " Dumping Core %4d%%", percent);
     screen.GotoXY(1, 1);
     screen.Write(text);
     screen.Present(false);
