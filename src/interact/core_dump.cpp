@@ -42,22 +42,19 @@ std::string CannotWrite(const std::string& name, const std::string& reason) {
   return "Cannot write " + name + ": " + reason;
 }
 
-// One dialog row from column 1: the field's key letter, then the rest.
-void WriteRow(TextScreen& screen, int row, std::string_view keyLetter, std::string_view rest) {
-  screen.GotoXY(1, row);
-  screen.TextAttr = KeyLetterAttr;
-  screen.Write(keyLetter);
-  screen.TextAttr = DialogAttr;
-  screen.Write(rest);
-  screen.ClearToEndOfLine();
-}
-
-void WriteHint(TextScreen& screen, int row, std::string_view key, std::string_view meaning) {
-  screen.GotoXY(30, row);
+// From column X of ROW: a key or key letter in its colour, then the rest.
+void WriteKeyed(TextScreen& screen, int x, int row, std::string_view key, std::string_view rest) {
+  screen.GotoXY(x, row);
   screen.TextAttr = KeyLetterAttr;
   screen.Write(key);
   screen.TextAttr = DialogAttr;
-  screen.Write(meaning);
+  screen.Write(rest);
+}
+
+// A whole dialog row: its field, then blanks to the window's edge.
+void WriteRow(TextScreen& screen, int row, std::string_view keyLetter, std::string_view rest) {
+  WriteKeyed(screen, 1, row, keyLetter, rest);
+  screen.ClearToEndOfLine();
 }
 
 // An address typed over the field on ROW replaces ADDRESS when it is a
@@ -181,9 +178,9 @@ void DumpCoreDialog(Session& session, uint16_t start, uint16_t end,
   screen.OpenWindow(16, row - 3, 64, row + 2, DialogAttr, SingleBorder, " Dump core ");
   for (bool open = true; open;) {
     WriteRow(screen, 1, " S", "tarting address: " + std::to_string(start));
-    WriteHint(screen, 1, "<ENTER>", ": Accept");
+    WriteKeyed(screen, 30, 1, "<ENTER>", ": Accept");
     WriteRow(screen, 2, " E", "nding address  : " + std::to_string(end));
-    WriteHint(screen, 2, "<OTHER>", ": Cancel");
+    WriteKeyed(screen, 30, 2, "<OTHER>", ": Cancel");
     WriteRow(screen, 3, " F", "ilename: " + fileName);
     WriteRow(screen, 4, "",
              " Disk space required: " +
