@@ -1,18 +1,72 @@
 #include "interact/hot_keys.h"
 
+#include <algorithm>
+
+#include "interact/control_panel.h"
+#include "interact/debugger.h"
+#include "interact/picker.h"
+#include "platform/console.h"
 #include "screen/finish.h"
 #include "screen/status.h"
 
 namespace skarmix {
 
+namespace {
+
+// Ctrl-C reaches a raw terminal as this code; its user expects it to stop
+// the program, so it ends the battle as Esc does.
+constexpr uint8_t KeyCtrlC = 3;
+
+// The battle view builds up again from a blank screen.
+void ClearView(TextScreen& screen) {
+  std::fill_n(screen.memory().Cells.begin(), screen.Rows() * ScreenColumns, BlankCell);
+}
+
+// Point at a place on the battle view and open the debugger there.
+void PointAndOpen(Session& s) {
+  s.screen.OpenWindow(1, 1, ScreenColumns, s.screen.Rows(), 7, BlankBorder, "");
+  const bool accepted = PickScreenPosition(s, s.screen.WindowDepth() - 1);
+  s.screen.CloseWindow();
+  if (!accepted) return;
+  s.world.debugger.ZoomEntry = true;
+  RunDebugger(s);
+}
+
+}  // namespace
+
+void EndRound(World& world) {
+  world.battle.RemainingSteps = 0;
+  world.battle.BatchLeft = 0;
+  world.battle.RoundTied = true;
+}
+
 void HandleHotKey(Session& s) {
   const uint8_t key = s.screen.WaitKey();
-  if (key == 0) {
-    s.screen.WaitKey();  // an extended key does nothing
-  } else if (key == 27) {
-    FinishProgram(s.world, s.screen, s.transcript, ExitHalted);
-  } else {
-    ShowStatus(s.world, s.screen);
+  const bool view = s.world.battle.ViewActive;
+  switch (key) {
+    case 0:
+      s.screen.WaitKey();  // an extended key does nothing
+      break;
+    case 'R':
+    case 'r':
+      if (view) ClearView(s.screen);
+      break;
+    case KeyEsc:
+    case KeyCtrlC: FinishProgram(s.world, s.screen, s.transcript, ExitHalted);
+    case 'D':
+    case 'd': RunDebugger(s); break;
+    case 'C':
+    case 'c': ControlPanel(s); break;
+    case 'N':
+    case 'n':
+      EndRound(s.world);
+      s.world.settings.DebugOnStart = key == 'N';
+      break;
+    case 'Z':
+    case 'z':
+      if (view) PointAndOpen(s);
+      break;
+    default: ShowStatus(s.world, s.screen);  // the key that closes it does nothing more
   }
 }
 

@@ -8,4 +8,8 @@ namespace skarmix {
 // Reads one key (both codes of an extended key) and performs its action.
 void HandleHotKey(Session& session);
 
+// What every next-round key does: the run loop ends the round at its next
+// test of the budget, and the round counts as a tie.
+void EndRound(World& world);
+
 }  // namespace skarmix
