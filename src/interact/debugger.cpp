@@ -11,6 +11,7 @@
 #include "interact/control_panel.h"
 #include "interact/core_dump.h"
 #include "interact/evaluator.h"
+#include "interact/hot_keys.h"
 #include "interact/picker.h"
 #include "interact/viewers.h"
 #include "screen/status.h"
@@ -265,7 +266,11 @@ class Debugger {
         leave_ = world_.battle.RemainingSteps + world_.battle.BatchLeft == 0;
         break;
       case 'N':
-      case 'n': EndRound(key == 'N'); break;
+      case 'n':
+        EndRound(world_);
+        if (key == 'N') world_.settings.DebugOnStart = true;
+        leave_ = true;
+        break;
       case 'i': DiscardRest(screen_, ShowStatus(world_, screen_)); break;
       case 'z':
       case 'Z':
@@ -371,15 +376,6 @@ class Debugger {
       d_.TraceRepeats = 0;
     }
     d_.ThreadTraceMode = thread;
-    leave_ = true;
-  }
-
-  void EndRound(bool debugNext) {
-    BattleState& battle = world_.battle;
-    battle.RemainingSteps = 0;
-    battle.BatchLeft = 0;
-    battle.RoundTied = true;
-    if (debugNext) world_.settings.DebugOnStart = true;
     leave_ = true;
   }
 
