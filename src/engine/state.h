@@ -138,6 +138,9 @@ struct DebuggerState {
   std::array<uint16_t, 2> MarkerProcess{};
   std::array<int, 2> ProcessCounts{};
 
+  // The core dump's file name, kept for the whole run once changed.
+  std::string DumpFileName = "CORE.LST";
+
   // The screen position picker's cursor, kept for the whole run.
   uint8_t PickerColumn = 1;
   uint8_t PickerRow = 1;

@@ -2,8 +2,12 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 namespace skarmix {
@@ -52,9 +56,8 @@ std::optional<std::string> MatchComponent(const std::string& dir, const std::str
   return found;
 }
 
-}  // namespace
-
-std::optional<std::string> FindFile(std::string_view name) {
+// NAME cut at its separators, "\\" or "/".
+std::vector<std::string> SplitName(std::string_view name) {
   std::vector<std::string> parts(1);
   for (char c : name) {
     if (c == '/' || c == '\\')
@@ -62,10 +65,20 @@ std::optional<std::string> FindFile(std::string_view name) {
     else
       parts.back().push_back(c);
   }
-  if (parts.back().empty()) return std::nullopt;
+  return parts;
+}
 
-  // A name that starts with a separator starts at the root.
-  std::string path = parts.size() > 1 && parts[0].empty() ? "/" : "";
+// A name that starts with a separator starts at the root.
+std::string StartOf(const std::vector<std::string>& parts) {
+  return parts.size() > 1 && parts[0].empty() ? "/" : "";
+}
+
+}  // namespace
+
+std::optional<std::string> FindFile(std::string_view name) {
+  const std::vector<std::string> parts = SplitName(name);
+  if (parts.back().empty()) return std::nullopt;
+  std::string path = StartOf(parts);
   for (size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].empty()) continue;  // "a//b" is "a/b"
     std::optional<std::string> next = MatchComponent(path, parts[i], i + 1 < parts.size());
@@ -73,6 +86,88 @@ std::optional<std::string> FindFile(std::string_view name) {
     path = *next;
   }
   return path;
+}
+
+std::string WritePath(std::string_view name) {
+  const std::vector<std::string> parts = SplitName(name);
+  std::string path = StartOf(parts);
+  for (size_t i = 0; i + 1 < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    path = MatchComponent(path, parts[i], true).value_or(Join(path, parts[i]));
+  }
+  return Join(path, parts.back());
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::optional<uint64_t> FreeSpace(const std::string& folder, std::string& error) {
+  struct statvfs fs {};
+  if (statvfs(folder.c_str(), &fs) != 0) {
+    error = std::strerror(errno);
+    return std::nullopt;
+  }
+  return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
+}
+
+ReplacementFile::~ReplacementFile() {
+  Abandon();
+}
+
+bool ReplacementFile::Create(const std::string& path) {
+  Abandon();
+  path_ = path;
+  const std::string folder = FolderOf(path);
+  temp_ = folder + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
+  const int fd = mkstemp(temp_.data());
+  if (fd < 0) {
+    temp_.clear();  // nothing was made
+    return Fail();
+  }
+  // mkstemp makes the file private; give it the mode a new file gets.
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    Fail();
+    close(fd);
+    return false;
+  }
+  return true;
+}
+
+bool ReplacementFile::Write(std::string_view text) {
+  if (!file_) return false;
+  if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
+  return Fail();
+}
+
+bool ReplacementFile::Commit() {
+  if (!file_) return false;
+  const bool written = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+  if (!written) return Fail();
+  const int closed = std::fclose(file_);
+  file_ = nullptr;
+  if (closed != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) return Fail();
+  temp_.clear();
+  return true;
+}
+
+bool ReplacementFile::Fail() {
+  error_ = std::strerror(errno);
+  Abandon();
+  return false;
+}
+
+void ReplacementFile::Abandon() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  if (!temp_.empty()) std::remove(temp_.c_str());
+  temp_.clear();
 }
 
 TextFile::~TextFile() {

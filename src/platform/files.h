@@ -1,6 +1,7 @@
 // Files by DOS-style names on a file system that tells upper from lower case.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,6 +15,44 @@ namespace skarmix {
 // are ambiguous and match nothing). Returns the path as it is on disk, with
 // "/" separators, or nothing when no regular file answers to the name.
 std::optional<std::string> FindFile(std::string_view name);
+
+// The path to write a file named NAME to: its folders found as FindFile
+// finds them, a folder not found and the file's own name spelled as given.
+std::string WritePath(std::string_view name);
+
+// The folder that holds PATH: "." for a bare name.
+std::string FolderOf(const std::string& path);
+
+// The bytes this user may still write on the file system that holds
+// FOLDER; nothing, with the reason in ERROR, when it cannot be asked.
+std::optional<uint64_t> FreeSpace(const std::string& folder, std::string& error);
+
+// A file written beside its target under a temporary name and renamed over
+// the target only once complete, so that a failed write leaves whatever
+// stood there. Until Commit succeeds, closing or destroying it removes the
+// temporary file. Each failure keeps its reason in Error().
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  ~ReplacementFile();
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  bool Create(const std::string& path);
+  bool Write(std::string_view text);
+  // Flushes the text to the disk and puts the file in the target's place.
+  bool Commit();
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fail();
+  void Abandon();
+
+  std::string path_;
+  std::string temp_;  // empty when there is no temporary file
+  std::FILE* file_ = nullptr;
+  std::string error_;
+};
 
 // A text file read line by line. Line ends are "\n" or "\r\n"; a line longer
 // than MaxLine characters is cut, the rest of it skipped. A Ctrl-Z ends the

@@ -18,6 +18,8 @@ class Transcript {
   // result's line, so the next line break only steps below it: the stream
   // ends the line now and lets that line break pass.
   void ResultLine(std::string_view text);
+  // The console the transcript writes to, for what needs one beside it.
+  Console& console() { return console_; }
   // A cleared screen starts on a fresh line, as the stream already does.
   void ClearScreen() { skipBreak_ = false; }
 
