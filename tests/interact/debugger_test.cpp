@@ -355,5 +355,132 @@ TEST_F(DebuggerTest, HelpKeyShowsNotAvailable) {
   EXPECT_EQ(rows[2], rows[0]);
 }
 
+TEST_F(DebuggerTest, ZoomEntryCentresBothMemoryPanelsOnThePickedCell) {
+  world.debugger.MemoryViewer = false;
+  world.debugger.ZoomEntry = true;
+  world.debugger.PickerColumn = 1;
+  world.debugger.PickerRow = 2;  // position 80 of 2000: address 320
+  Run("q");
+  EXPECT_TRUE(world.debugger.MemoryViewer);
+  EXPECT_FALSE(world.debugger.ZoomEntry);
+  EXPECT_EQ(MiddleAddress(0), 320);
+  EXPECT_EQ(MiddleAddress(1), 320);
+}
+
+TEST_F(DebuggerTest, PickerInsideShowsTheScreenBeneathAndMovesTheActivePanel) {
+  struct Case {
+    const char* keys;
+    int left, right;
+  };
+  const Case cases[] = {{"z\r", 320, 200}, {"Mz\r", 100, 320}, {"z\x1b", 100, 200}};
+  for (const Case& c : cases) {
+    world.debugger.PickerColumn = 1;
+    world.debugger.PickerRow = 2;
+    PutString(s.screen().memory(), 1, 5, "battle view", 0x21);
+    std::vector<std::string> rows;
+    s.terminal.onRead = [&](const ScreenMemory& m) {
+      std::string row;
+      for (int x = 1; x <= 11; ++x) row.push_back(static_cast<char>(m.At(x, 5).Char));
+      rows.push_back(row);
+    };
+    Run(std::string(c.keys) + "q");
+    EXPECT_EQ(rows.at(rows.size() - 2), "battle view") << c.keys;  // at the picker's last key
+    EXPECT_EQ(MiddleAddress(0), c.left) << c.keys;
+    EXPECT_EQ(MiddleAddress(1), c.right) << c.keys;
+  }
+}
+
+TEST_F(DebuggerTest, StatusWindowIsClosedByAWholeKey) {
+  std::vector<uint8_t> corners;  // of the status window's frame
+  s.terminal.onRead = [&](const ScreenMemory& m) { corners.push_back(m.At(5, 5).Char); };
+  Run({'i', 0, 72, 'q'});
+  EXPECT_EQ(corners, (std::vector<uint8_t>{' ', 0xC9, ' ', ' '}));
+  EXPECT_EQ(MiddleAddress(0), 100);  // Up closed the window and did not move
+  EXPECT_TRUE(s.terminal.keys.empty());
+}
+
+TEST_F(DebuggerTest, ControlPanelEndingTheRoundLeavesTheDebugger) {
+  struct Case {
+    const char* keys;
+    bool left;  // the debugger was left
+  };
+  const Case cases[] = {{"cn", true}, {"cN", true}, {"cx", false}};
+  for (const Case& c : cases) {
+    world.battle.RemainingSteps = 10;
+    Run(std::string(c.keys) + "q");
+    EXPECT_EQ(s.terminal.keys.empty(), !c.left) << c.keys;
+    EXPECT_EQ(world.battle.RemainingSteps == 0, c.left) << c.keys;
+    s.terminal.keys.clear();
+  }
+}
+
+TEST_F(DebuggerTest, DumpDialogStartsAtTheActivePanelAndEndsJustBeforeIt) {
+  struct Case {
+    uint16_t pc;
+    const char* start;
+    const char* end;
+  };
+  const Case cases[] = {{100, "100 ", "99  "}, {0, "0   ", "7999"}};
+  for (const Case& c : cases) {
+    world.warriors[0].Queue[0].Address = c.pc;
+    std::string dialog;
+    s.terminal.onRead = [&](const ScreenMemory& m) {
+      if (dialog.empty() && m.At(18, 10).Char == 'S') {
+        for (int x = 36; x <= 39; ++x) dialog.push_back(static_cast<char>(m.At(x, 10).Char));
+        for (int x = 36; x <= 39; ++x) dialog.push_back(static_cast<char>(m.At(x, 11).Char));
+      }
+    };
+    Run("dxq");
+    EXPECT_EQ(dialog, std::string(c.start) + c.end) << c.pc;
+  }
+}
+
+TEST_F(DebuggerTest, EvaluatorCanSetTheCounter) {
+  Run("e-1\rcq");
+  EXPECT_EQ(CounterShown(), "Counter = 7999");
+}
+
+TEST_F(DebuggerTest, InstructionEntryWritesConsecutiveCellsUntilAnEmptyLine) {
+  world.arena.CellFlags[101] = 4 | BreakFlag;
+  bool fieldSeen = false;
+  s.terminal.onRead = [&](const ScreenMemory& m) {
+    if (m.At(13, Middle).Attr == 0x71 && m.At(34, Middle).Attr == 0x71) fieldSeen = true;
+  };
+  Run("\rmov 0,1\rJMP -1\rdat #5\r\rq");
+  EXPECT_TRUE(fieldSeen);
+  EXPECT_EQ(world.arena.Core[100], test::ParseCell("MOV 0, 1", 8000));
+  EXPECT_EQ(world.arena.Core[101], test::ParseCell("JMP -1, 0", 8000));
+  EXPECT_EQ(world.arena.Core[102], test::ParseCell("DAT #0, #5", 8000));
+  EXPECT_EQ(world.arena.Core[103], EmptyCell);
+  EXPECT_EQ(world.arena.CellFlags[101], 4 | BreakFlag);
+  EXPECT_EQ(MiddleAddress(0), 103);
+}
+
+TEST_F(DebuggerTest, InstructionEntryFollowsTheProcessesAndTheActivePanel) {
+  std::vector<QueueEntry>& queue = world.warriors[0].Queue;
+  queue[0] = {100, 1};
+  queue[1] = {150, 0};
+  Run("\t\rjmp 0\rspl 0\r\rM\rmov 0, 1\r\rq");
+  EXPECT_EQ(world.arena.Core[100], test::ParseCell("JMP 0, 0", 8000));
+  EXPECT_EQ(world.arena.Core[150], test::ParseCell("SPL 0, 0", 8000));
+  EXPECT_EQ(world.arena.Core[200], test::ParseCell("MOV 0, 1", 8000));
+  EXPECT_EQ(MiddleAddress(0), 100);
+  EXPECT_EQ(MiddleAddress(1), 200);
+}
+
+TEST_F(DebuggerTest, RefusedInstructionShowsWhyAndEndsTheEntry) {
+  std::string message;
+  s.terminal.onRead = [&](const ScreenMemory& m) {
+    if (message.empty() && m.At(27, 12).Char == 'B') {
+      for (int x = 27; x <= 52; ++x) message.push_back(static_cast<char>(m.At(x, 12).Char));
+      EXPECT_EQ(m.At(27, 12).Attr, 0x4E);
+    }
+  };
+  Run("\rDAT 5\rxq");
+  EXPECT_EQ(message, "Bad addressing mode of DAT");
+  EXPECT_EQ(world.arena.Core[100], EmptyCell);
+  EXPECT_TRUE(s.terminal.keys.empty());
+}
+
 }  // namespace
 }  // namespace skarmix
