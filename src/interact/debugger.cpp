@@ -39,12 +39,6 @@ void DiscardRest(TextScreen& screen, uint8_t key) {
   if (key == 0) screen.WaitKey();
 }
 
-std::string RightAligned(int value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 // One opening of the debugger: its local state and its commands.
 class Debugger {
  public:

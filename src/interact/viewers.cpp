@@ -12,13 +12,6 @@ namespace {
 
 constexpr char ProcessMark = static_cast<char>(254);  // a small filled square
 
-// VALUE right-aligned in WIDTH columns.
-std::string RightAligned(int value, size_t width) {
-  std::string text = std::to_string(value);
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 // The six columns before a viewer line: process mark, owner, break, watch.
 // CellFlags is not kept in speed mode, so its columns stay blank there.
 std::string MarkColumns(const World& world, uint16_t address, bool processMark) {
@@ -46,6 +39,12 @@ uint16_t Fold(int address, int coreSize) {
 }
 
 }  // namespace
+
+std::string RightAligned(int value, size_t width) {
+  std::string text = std::to_string(value);
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
 
 void DrawCellLine(ScreenMemory& screen, const World& world, uint16_t address, int x, int y,
                   uint8_t attr) {

@@ -1,14 +1,19 @@
 // The debugger's panels: the memory viewer (core cells around an address)
 // and the process viewer (a warrior's process ring around a selected
-// process), the two texts of a cell, and moves along a process ring.
+// process), the viewer line of a cell, and moves along a process ring.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/state.h"
 #include "screen/screen_memory.h"
 
 namespace skarmix {
+
+// VALUE in decimal, right-aligned in WIDTH columns, as addresses are shown.
+std::string RightAligned(int value, size_t width);
 
 // The 27-character viewer line of the cell at ADDRESS, written from (X, Y).
 void DrawCellLine(ScreenMemory& screen, const World& world, uint16_t address, int x, int y,
