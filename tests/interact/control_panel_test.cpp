@@ -182,12 +182,13 @@ TEST(ControlPanel, WindowAndColours) {
 
 TEST(ControlPanel, EntryFieldIsYellowOnBlackAtColumn14) {
   test::ScreenSession s;
-  s.terminal.recordWaits = true;
+  std::vector<ScreenMemory> waits;
+  s.terminal.onRead = [&](const ScreenMemory& shown) { waits.push_back(shown); };
   s.terminal.Type("R7\r");
   ControlPanel(s.session());
-  ASSERT_EQ(s.terminal.waits.size(), 4u);  // R, 7, Enter, the closing key
+  ASSERT_EQ(waits.size(), 4u);  // R, 7, Enter, the closing key
   // While Enter was awaited: the 5-digit field from interior column 14.
-  const ScreenMemory& field = s.terminal.waits[2];
+  const ScreenMemory& field = waits[2];
   EXPECT_EQ(field.At(38, 11).Char, '7');
   for (int x = 38; x <= 42; ++x) EXPECT_EQ(field.At(x, 11).Attr, 0x0E) << x;
   EXPECT_EQ(field.At(37, 11).Attr, 0x79);

@@ -16,9 +16,10 @@ namespace {
 constexpr ScreenCell Pattern{'x', 0x21};
 
 // What the user saw while the last key was awaited.
-enum class Seen { Screen, Status, Panel, Picker };
+enum class Seen { Screen, Status, Panel, Picker, Debugger };
 
 Seen WhatWasSeen(const test::FakeTerminal& t) {
+  if (t.shown.At(1, 1).Char == 'D' && t.shown.At(9, 1).Char == ',') return Seen::Debugger;
   if (t.cursor.Visible && t.cursor.StartLine == 0 && t.cursor.EndLine == 15) return Seen::Picker;
   if (t.shown.At(5, 5).Char == 0xC9 && t.shown.At(75, 20).Char == 0xBC) return Seen::Status;
   if (t.shown.At(24, 7).Char == 0xC9 && t.shown.At(56, 18).Char == 0xBC) return Seen::Panel;
@@ -53,15 +54,17 @@ TEST(HotKeys, EachKeyInAViewRoundAndInAConsoleRound) {
       {"R clears the view", true, {'R'}, Seen::Screen, 0, true, false, true, true, false},
       {"r clears the view", true, {'r'}, Seen::Screen, 0, true, false, true, true, false},
       {"R without the view", false, {'R'}, Seen::Screen, 0, false, false, true, true, false},
-      {"D, view", true, {'D'}, Seen::Screen, 0, false, false, true, true, false},
-      {"d, console", false, {'d'}, Seen::Screen, 0, false, false, true, true, false},
+      // The debugger takes back the request to open at the next round.
+      {"D, view", true, {'D'}, Seen::Debugger, 0, false, false, true, false, false},
+      {"d, console", false, {'d'}, Seen::Debugger, 0, false, false, true, false, false},
       {"C, view", true, {'C', 'x'}, Seen::Panel, 0, false, false, true, true, false},
       {"c, console", false, {'c', 'x'}, Seen::Panel, 0, false, false, true, true, false},
       {"N, view", true, {'N'}, Seen::Screen, 0, false, true, false, true, false},
       {"N, console", false, {'N'}, Seen::Screen, 0, false, true, false, true, false},
       {"n, view", true, {'n'}, Seen::Screen, 0, false, true, true, false, false},
       {"n, console", false, {'n'}, Seen::Screen, 0, false, true, true, false, false},
-      {"Z picks and zooms", true, {'Z', 13}, Seen::Picker, 0, false, false, true, true, true},
+      // An accepted pick opens the debugger, which takes ZoomEntry in.
+      {"Z picks and zooms", true, {'Z', 13}, Seen::Debugger, 0, false, false, true, false, false},
       {"z cancelled", true, {'z', 'x'}, Seen::Picker, 0, false, false, true, true, false},
       {"Z without the view", false, {'Z', 13}, Seen::Screen, 1, false, false, true, true, false},
       {"blank, view", true, {' ', 'N'}, Seen::Status, 0, false, false, true, true, false},

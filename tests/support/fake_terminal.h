@@ -5,6 +5,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <stdexcept>
 #include <string_view>
@@ -17,6 +18,7 @@ namespace skarmix::test {
 
 class FakeTerminal final : public ScreenDevice {
  public:
+  static constexpr int Pause = -1;  // in KEYS: see Later
   std::deque<int> keys;
   int rows = 25;
   int columns = 80;
@@ -26,15 +28,17 @@ class FakeTerminal final : public ScreenDevice {
   int readsPastScript = 0;
   CursorState cursor;
   ScreenMemory shown;  // the screen as last presented, as a key wait sees it
-  // With recordWaits set, the screen as each key read saw it, in order.
-  bool recordWaits = false;
-  std::vector<ScreenMemory> waits;
+  // Called with the screen shown whenever a key is read, before the read.
+  std::function<void(const ScreenMemory&)> onRead;
 
   // Scripts KEYS: single codes; 0 followed by a scan code for an extended key.
   void Type(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
   void Type(std::string_view text) {
     for (char c : text) keys.push_back(static_cast<unsigned char>(c));
   }
+  // The keys typed after this come once the program waits for a key, as a
+  // user types when the screen asks: no poll or flush before sees them.
+  void Later() { keys.push_back(Pause); }
 
   bool Interactive() const override { return true; }
   int TerminalRows() override { return rows; }
@@ -51,9 +55,10 @@ class FakeTerminal final : public ScreenDevice {
     Present(screen, c, true);
   }
   void Hold(int) override {}
-  bool KeyWaiting() override { return !keys.empty(); }
+  bool KeyWaiting() override { return !keys.empty() && keys.front() != Pause; }
   int ReadKey() override {
-    if (recordWaits) waits.push_back(shown);
+    while (!keys.empty() && keys.front() == Pause) keys.pop_front();
+    if (onRead) onRead(shown);
     if (keys.empty()) {
       if (++readsPastScript > 10000) throw std::runtime_error("waits for keys without end");
       return KeyEsc;
