@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/program.h"
+#include "platform/signals.h"
 #include "platform/std_console.h"
 
 namespace {
@@ -22,6 +24,15 @@ std::string ProgramPath(const char* argv0) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const char* s88 = std::getenv("S88");
-  skarmix::StdConsole console;
-  return skarmix::RunProgram(console, args, s88 ? s88 : "", ProgramPath(argv[0]));
+  int code = 0;
+  int signal = 0;
+  {
+    skarmix::StdConsole console;
+    code = skarmix::RunProgram(console, args, s88 ? s88 : "", ProgramPath(argv[0]));
+    if (console.OutputClosed()) signal = SIGPIPE;
+  }
+  // Once all is written and put back, the program ends as the signal it
+  // held back would have ended it.
+  if (signal) skarmix::EndBySignal(signal);
+  return code;
 }

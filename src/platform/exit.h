@@ -8,4 +8,9 @@ struct ProgramExit {
   int Code;
 };
 
+// Standard output refused a write; ERROR is the system's error number.
+struct OutputFailed {
+  int Error;
+};
+
 }  // namespace skarmix

@@ -5,9 +5,10 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdio>
 #include <iterator>
 #include <string>
+
+#include "platform/exit.h"
 
 namespace skarmix {
 
@@ -62,13 +63,7 @@ StdConsole::StdConsole()
 
 StdConsole::~StdConsole() {
   terminal_.Stop();
-  Flush();
   if (tty_ >= 0) close(tty_);
-}
-
-void StdConsole::Flush() {
-  std::fflush(stdout);
-  std::fflush(stderr);
 }
 
 // While the battle screen is up, output to a terminal would land on the
@@ -82,21 +77,31 @@ bool StdConsole::Hold(bool toErr, std::string_view text) {
 void StdConsole::ReleaseHeld() {
   auto held = std::move(held_);
   held_.clear();
-  for (const auto& [toErr, text] : held) toErr ? Err(text) : Out(text);
-  Flush();
+  bool outFailed = false;
+  for (const auto& [toErr, text] : held) {
+    if (toErr) {
+      Err(text);
+      continue;
+    }
+    // Stop also runs in destructors, where nothing may be thrown; output
+    // that failed here fails again at the next write, which reports it.
+    try {
+      if (!outFailed) Out(text);
+    } catch (const OutputFailed&) {
+      outFailed = true;
+    }
+  }
 }
 
 void StdConsole::Out(std::string_view text) {
   if (text.empty() || Hold(false, text)) return;
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  streams_.Out(text);
   atLineStart_ = text.back() == '\n';
 }
 
 void StdConsole::Err(std::string_view text) {
   if (text.empty() || Hold(true, text)) return;
-  std::fflush(stdout);  // keep the two streams in the order they were written
-  std::fwrite(text.data(), 1, text.size(), stderr);
-  std::fflush(stderr);
+  streams_.Err(text);
   atLineStart_ = text.back() == '\n';
 }
 
@@ -112,7 +117,6 @@ int StdConsole::WaitKey() {
 
 // Reads one key in raw mode, restoring the terminal mode at once.
 int StdConsole::ReadRawKey() {
-  Flush();
   termios saved{};
   if (tcgetattr(tty_, &saved) != 0) return KeyEsc;
   termios raw = saved;
@@ -128,7 +132,6 @@ int StdConsole::ReadRawKey() {
 
 void StdConsole::PressAKey() {
   if (tty_ < 0) return;
-  Flush();
   WriteAll(tty_, atLineStart_ ? "<Press a key>" : "\r\n<Press a key>");
   if (WaitKey() == 0) WaitKey();  // an extended key is read whole
   WriteAll(tty_, "\r\x1b[K");

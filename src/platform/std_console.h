@@ -8,6 +8,7 @@
 
 #include "platform/console.h"
 #include "platform/headless_device.h"
+#include "platform/std_streams.h"
 #include "platform/terminal.h"
 
 namespace skarmix {
@@ -28,13 +29,15 @@ class StdConsole final : public Console {
   ScreenDevice& Screen() override {
     return tty_ >= 0 ? static_cast<ScreenDevice&>(terminal_) : headless_;
   }
+  // Standard output's reader went away (EPIPE).
+  bool OutputClosed() const { return streams_.OutputClosed(); }
 
  private:
   int ReadRawKey();
-  void Flush();
   bool Hold(bool toErr, std::string_view text);
   void ReleaseHeld();
 
+  StdStreams streams_;  // first: the streams are held before any file is opened
   HeadlessDevice headless_;
   int tty_ = -1;  // the controlling terminal, or -1 when headless
   TerminalDevice terminal_;

@@ -1,6 +1,9 @@
 // The built program, run headless on files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -201,6 +204,57 @@ TEST(Program, AWarriorAssembledForALargerCoreFightsInsideTheSmallerOne) {
       dir.path());
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out, "\nTie\n\n");
+}
+
+// Output that cannot be written ends the program with a message naming
+// what was lost and why; a reader that went away ends it quietly, at once,
+// by SIGPIPE, whether the program was started with SIGPIPE ignored or not.
+TEST(Program, OutputThatCannotBeWritten) {
+  TempDir dir;
+  dir.Write("imp.red", Imp);
+  // Battles of 128 rounds of a million cycles: a program that went on
+  // after its reader had gone would be seen to take its time.
+  dir.Write("long.cfg", "CYCLE 1000000\nLIST OFF\n");
+  const std::vector<std::string> listing = {"./imp.red"};
+  const std::vector<std::string> usage = {};
+  const std::vector<std::string> transcript = {"-L-", "-R", "3", "./imp.red", "./imp.red"};
+  const std::vector<std::string> longBattle = {"-R", "128", "@long.cfg", "./imp.red", "./imp.red"};
+  auto failure = [](const char* what, int error) {
+    return std::string("Can't write ") + what + " to standard output: " + std::strerror(error) +
+           "\n";
+  };
+  using test::Output;
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    Output output;
+    bool sigpipeIgnored;
+    std::string err;
+    int code;
+    int signal;
+  } cases[] = {
+      {"listing, full disk", listing, Output::FullDisk, false, failure("the listing", ENOSPC), 1,
+       0},
+      {"usage, full disk", usage, Output::FullDisk, false, failure("the usage text", ENOSPC), 1, 0},
+      {"transcript, full disk", transcript, Output::FullDisk, false,
+       failure("the battle transcript", ENOSPC), 1, 0},
+      {"listing, closed", listing, Output::Closed, false, failure("the listing", EBADF), 1, 0},
+      {"usage, closed", usage, Output::Closed, false, failure("the usage text", EBADF), 1, 0},
+      {"transcript, closed", transcript, Output::Closed, false,
+       failure("the battle transcript", EBADF), 1, 0},
+      {"listing, reader gone", listing, Output::GoneReader, false, "", -1, SIGPIPE},
+      {"usage, reader gone", usage, Output::GoneReader, true, "", -1, SIGPIPE},
+      {"transcript, reader gone", longBattle, Output::GoneReader, false, "", -1, SIGPIPE},
+      {"transcript, reader gone, SIGPIPE ignored", longBattle, Output::GoneReader, true, "", -1,
+       SIGPIPE},
+  };
+  for (const Case& c : cases) {
+    test::ProgramResult r =
+        RunSkarmix(c.args, dir.path(), {.output = c.output, .sigpipeIgnored = c.sigpipeIgnored});
+    EXPECT_EQ(r.err, c.err) << c.name;
+    EXPECT_EQ(r.code, c.code) << c.name;
+    EXPECT_EQ(r.signal, c.signal) << c.name;
+  }
 }
 
 }  // namespace

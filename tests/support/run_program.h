@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,26 @@ namespace skarmix::test {
 struct ProgramResult {
   std::string out;
   std::string err;
-  int code = -1;
+  int code = -1;   // the exit code, -1 when a signal ended the program
+  int signal = 0;  // the signal that ended it, 0 when it exited
+};
+
+// Where the program's standard output goes.
+enum class Output {
+  Pipe,        // read by the test into ProgramResult::out
+  FullDisk,    // /dev/full: every write fails for want of space
+  Closed,      // no standard output at all
+  GoneReader,  // a pipe whose reader has gone, as after "| head"
+};
+
+struct RunOptions {
+  const char* s88 = nullptr;  // the S88 variable, unset when null
+  Output output = Output::Pipe;
+  bool sigpipeIgnored = false;  // the program inherits SIGPIPE ignored
 };
 
 inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std::string& dir,
-                                const char* s88 = nullptr) {
+                                const RunOptions& options) {
   int outPipe[2], errPipe[2];
   ProgramResult result;
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
@@ -29,11 +45,14 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
     dup2(in, 0);
     dup2(outPipe[1], 1);
     dup2(errPipe[1], 2);
+    if (options.output == Output::FullDisk) dup2(open("/dev/full", O_WRONLY), 1);
+    if (options.output == Output::Closed) close(1);
     close(outPipe[0]);
     close(errPipe[0]);
+    if (options.sigpipeIgnored) signal(SIGPIPE, SIG_IGN);
     if (chdir(dir.c_str()) != 0) _exit(127);
-    if (s88)
-      setenv("S88", s88, 1);
+    if (options.s88)
+      setenv("S88", options.s88, 1);
     else
       unsetenv("S88");
     std::vector<char*> argv;
@@ -47,10 +66,15 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
   }
   close(outPipe[1]);
   close(errPipe[1]);
-  // Read both pipes together so that neither can fill up and stall the child.
+  if (options.output == Output::GoneReader) {
+    close(outPipe[0]);
+    outPipe[0] = -1;
+  }
+  // Read both outputs together so that neither can fill up and stall the
+  // child.
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
-  int open = 2;
+  int open = outPipe[0] >= 0 ? 2 : 1;
   while (open > 0 && poll(fds, 2, -1) > 0) {
     for (int i = 0; i < 2; ++i) {
       if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
@@ -67,8 +91,14 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
   }
   int status = 0;
   waitpid(pid, &status, 0);
-  result.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (WIFEXITED(status)) result.code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
+}
+
+inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std::string& dir,
+                                const char* s88 = nullptr) {
+  return RunSkarmix(args, dir, RunOptions{s88});
 }
 
 }  // namespace skarmix::test
