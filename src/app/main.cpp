@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   {
     skarmix::StdConsole console;
     code = skarmix::RunProgram(console, args, s88 ? s88 : "", ProgramPath(argv[0]));
-    if (console.OutputClosed()) signal = SIGPIPE;
+    signal = console.OutputClosed() ? SIGPIPE : skarmix::PendingStopSignal();
   }
   // Once all is written and put back, the program ends as the signal it
   // held back would have ended it.

@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "interact/screen_ui.h"
 #include "platform/exit.h"
+#include "platform/signals.h"
 #include "screen/finish.h"
 
 namespace skarmix {
@@ -19,6 +20,7 @@ namespace {
 
 void FightBattle(Program& program) {
   World& world = program.world;
+  CatchStopSignals();
   ScreenUi ui(world, program.console);
   ui.InitScreen();
   Random random(SeedFromTimeOfDay());
@@ -27,6 +29,10 @@ void FightBattle(Program& program) {
     RunBattle(world, ui, random);
   } catch (const NoWindowMemory&) {
     FinishProgram(world, ui.screen(), ui.transcript(), ExitNoWindowMemory);
+  } catch (const StopRequested&) {
+    // A stop signal ends the battle as Esc does; main then ends the
+    // program by that signal.
+    FinishProgram(world, ui.screen(), ui.transcript(), ExitHalted);
   }
   FinishProgram(world, ui.screen(), ui.transcript(), ExitNormal);
 }

@@ -21,7 +21,13 @@ void CatchStopSignals() {
   sigemptyset(&action.sa_mask);
   // No SA_RESTART: a blocked wait for a key returns, so the stop is seen.
   action.sa_flags = 0;
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    // A signal ignored from the start, as nohup and background jobs have
+    // it, stays ignored.
+    struct sigaction previous {};
+    if (sigaction(signal, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &action, nullptr);
+  }
 }
 
 int PendingStopSignal() {

@@ -6,7 +6,7 @@
 
 namespace skarmix {
 
-// Installs the recording handler for the stop signals.
+// Installs the recording handler for the stop signals that are not ignored.
 void CatchStopSignals();
 // The stop signal received, or 0.
 int PendingStopSignal();

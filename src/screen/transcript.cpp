@@ -6,7 +6,7 @@ namespace skarmix {
 
 void Transcript::Write(std::string_view text) {
   skipBreak_ = false;
-  console_.Out(text);
+  line_ += text;
 }
 
 void Transcript::LineBreak() {
@@ -14,11 +14,14 @@ void Transcript::LineBreak() {
     skipBreak_ = false;
     return;
   }
-  console_.Out("\n");
+  line_ += '\n';
+  console_.Out(line_);
+  line_.clear();
 }
 
 void Transcript::ResultLine(std::string_view text) {
-  console_.Out(std::string(text) + "\n");
+  Write(text);
+  LineBreak();
   skipBreak_ = true;
 }
 

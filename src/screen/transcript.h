@@ -1,7 +1,9 @@
 // Console text of a battle as a stream of lines: what the screen shows,
-// written so that a redirected output reads the same.
+// written so that a redirected output reads the same. Each line reaches the
+// console whole, in one piece, so that a stream cut short holds whole lines.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/console.h"
@@ -25,6 +27,7 @@ class Transcript {
 
  private:
   Console& console_;
+  std::string line_;  // the text of the line not yet ended
   bool skipBreak_ = false;
 };
 

@@ -1,6 +1,7 @@
 // The built program, run headless on files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -228,32 +229,97 @@ TEST(Program, OutputThatCannotBeWritten) {
     const char* name;
     std::vector<std::string> args;
     Output output;
-    bool sigpipeIgnored;
+    std::vector<int> ignored;
     std::string err;
     int code;
     int signal;
   } cases[] = {
-      {"listing, full disk", listing, Output::FullDisk, false, failure("the listing", ENOSPC), 1,
+      {"listing, full disk", listing, Output::FullDisk, {}, failure("the listing", ENOSPC), 1, 0},
+      {"usage, full disk", usage, Output::FullDisk, {}, failure("the usage text", ENOSPC), 1, 0},
+      {"transcript, full disk",
+       transcript,
+       Output::FullDisk,
+       {},
+       failure("the battle transcript", ENOSPC),
+       1,
        0},
-      {"usage, full disk", usage, Output::FullDisk, false, failure("the usage text", ENOSPC), 1, 0},
-      {"transcript, full disk", transcript, Output::FullDisk, false,
-       failure("the battle transcript", ENOSPC), 1, 0},
-      {"listing, closed", listing, Output::Closed, false, failure("the listing", EBADF), 1, 0},
-      {"usage, closed", usage, Output::Closed, false, failure("the usage text", EBADF), 1, 0},
-      {"transcript, closed", transcript, Output::Closed, false,
-       failure("the battle transcript", EBADF), 1, 0},
-      {"listing, reader gone", listing, Output::GoneReader, false, "", -1, SIGPIPE},
-      {"usage, reader gone", usage, Output::GoneReader, true, "", -1, SIGPIPE},
-      {"transcript, reader gone", longBattle, Output::GoneReader, false, "", -1, SIGPIPE},
-      {"transcript, reader gone, SIGPIPE ignored", longBattle, Output::GoneReader, true, "", -1,
+      {"listing, closed", listing, Output::Closed, {}, failure("the listing", EBADF), 1, 0},
+      {"usage, closed", usage, Output::Closed, {}, failure("the usage text", EBADF), 1, 0},
+      {"transcript, closed",
+       transcript,
+       Output::Closed,
+       {},
+       failure("the battle transcript", EBADF),
+       1,
+       0},
+      {"listing, reader gone", listing, Output::GoneReader, {}, "", -1, SIGPIPE},
+      {"usage, reader gone", usage, Output::GoneReader, {SIGPIPE}, "", -1, SIGPIPE},
+      {"transcript, reader gone", longBattle, Output::GoneReader, {}, "", -1, SIGPIPE},
+      {"transcript, reader gone, SIGPIPE ignored",
+       longBattle,
+       Output::GoneReader,
+       {SIGPIPE},
+       "",
+       -1,
        SIGPIPE},
   };
   for (const Case& c : cases) {
     test::ProgramResult r =
-        RunSkarmix(c.args, dir.path(), {.output = c.output, .sigpipeIgnored = c.sigpipeIgnored});
+        RunSkarmix(c.args, dir.path(), {.output = c.output, .ignored = c.ignored});
     EXPECT_EQ(r.err, c.err) << c.name;
     EXPECT_EQ(r.code, c.code) << c.name;
     EXPECT_EQ(r.signal, c.signal) << c.name;
+  }
+}
+
+// A stop signal during a long headless battle ends it as Esc does: the
+// results of the rounds fought, the scores so far and "Program halted", in
+// whole lines; then the program ends by that signal. A stop signal ignored
+// from the start, as under nohup, stays ignored.
+TEST(Program, StopSignalsEndABattleLikeEsc) {
+  TempDir dir;
+  dir.Write("imp.red", Imp);
+  dir.Write("long.cfg", "CYCLE 1000000\nRESPONSE 1\nLIST OFF\n");
+  const std::string round = "\nSkarmix 88 [Version 1.00]\n1: Imp by Tester\n2: Imp by Tester\n";
+  struct Case {
+    std::vector<int> sent;  // one signal after each round's result
+    std::vector<int> ignored;
+    int ends;
+  } cases[] = {
+      {{SIGINT}, {}, SIGINT},
+      {{SIGTERM}, {}, SIGTERM},
+      {{SIGHUP}, {}, SIGHUP},
+      {{SIGHUP, SIGTERM}, {SIGHUP}, SIGTERM},
+      {{SIGINT, SIGHUP}, {SIGINT}, SIGHUP},
+  };
+  for (const Case& c : cases) {
+    std::string name = strsignal(c.ends);
+    size_t sent = 0;
+    test::RunOptions options;
+    options.ignored = c.ignored;
+    // Once a round's result and the next round's first lines are out, the
+    // battle is in that next round.
+    options.watch = [&](pid_t pid, const std::string& out) {
+      std::string next = "Round " + std::to_string(sent + 1) + ": Tie\n" + round;
+      if (sent < c.sent.size() && out.find(next) != std::string::npos) kill(pid, c.sent[sent++]);
+    };
+    test::ProgramResult r =
+        RunSkarmix({"-R", "128", "@long.cfg", "./imp.red", "./imp.red"}, dir.path(), options);
+    int fought = 0;
+    while (r.out.find("Round " + std::to_string(fought + 1) + ": Tie\n") != std::string::npos)
+      ++fought;
+    std::string rounds = "\n";
+    for (int i = 1; i <= fought; ++i) rounds += round + "Round " + std::to_string(i) + ": Tie\n";
+    std::string score = "Imp by Tester: W:0/L:0/T:" + std::to_string(fought) +
+                        ", Score: " + std::to_string(fought) + "\n";
+    EXPECT_EQ(sent, c.sent.size()) << name;
+    EXPECT_LT(fought, 128) << name;
+    EXPECT_TRUE(r.out.starts_with(rounds)) << name << ": rounds 1 to " << fought;
+    EXPECT_EQ(r.out.substr(std::min(rounds.size(), r.out.size())),
+              round + "\n" + score + score + "\nProgram halted\n\n")
+        << name;
+    EXPECT_EQ(r.err, "") << name;
+    EXPECT_EQ(r.signal, c.ends) << name;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/headless_device.h"
@@ -17,11 +18,15 @@ class CaptureConsole final : public Console {
   // another, such as a fake terminal with scripted keys.
   ScreenDevice* device = &screen;
   std::string out;
+  std::vector<std::string> outPieces;  // OUT as it came, one entry per write
   std::string err;
   std::deque<int> keys;
   int prompts = 0;  // PressAKey calls
 
-  void Out(std::string_view text) override { out += text; }
+  void Out(std::string_view text) override {
+    out += text;
+    outPieces.emplace_back(text);
+  }
   void Err(std::string_view text) override { err += text; }
   bool Interactive() const override { return false; }
   bool KeyWaiting() override { return !keys.empty(); }

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,10 @@ enum class Output {
 struct RunOptions {
   const char* s88 = nullptr;  // the S88 variable, unset when null
   Output output = Output::Pipe;
-  bool sigpipeIgnored = false;  // the program inherits SIGPIPE ignored
+  std::vector<int> ignored = {};  // signals the program inherits ignored
+  // Called with the standard output so far whenever more of it arrives;
+  // it may, for one, send the program (PID) a signal.
+  std::function<void(pid_t pid, const std::string& out)> watch = nullptr;
 };
 
 inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std::string& dir,
@@ -49,7 +53,7 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
     if (options.output == Output::Closed) close(1);
     close(outPipe[0]);
     close(errPipe[0]);
-    if (options.sigpipeIgnored) signal(SIGPIPE, SIG_IGN);
+    for (int ignored : options.ignored) signal(ignored, SIG_IGN);
     if (chdir(dir.c_str()) != 0) _exit(127);
     if (options.s88)
       setenv("S88", options.s88, 1);
@@ -82,6 +86,7 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
       ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
+        if (i == 0 && options.watch) options.watch(pid, result.out);
       } else {
         close(fds[i].fd);
         fds[i].fd = -1;
