@@ -5,27 +5,68 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 
 #include "platform/exit.h"
 #include "platform/terminal.h"
 
 namespace skarmix {
 
+namespace {
+
+// The length of the well-formed UTF-8 character that starts TEXT, its code
+// point in CODE; 0 when TEXT does not start with one. Overlong forms and
+// surrogates are not well-formed: a terminal might read them as controls.
+size_t Utf8Character(std::string_view text, char32_t& code) {
+  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  size_t length = byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : byte(0) >= 0xC0 ? 2 : 0;
+  if (length == 0 || text.size() < length) return 0;
+  code = byte(0) & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (byte(i) & 0x3F);
+  }
+  constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool wellFormed =
+      code >= Smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+  return wellFormed ? length : 0;
+}
+
+void AppendHex(std::string& shown, std::string_view bytes) {
+  constexpr char Digits[] = "0123456789ABCDEF";
+  for (unsigned char c : bytes) {
+    shown += '<';
+    shown += Digits[c >> 4];
+    shown += Digits[c & 15];
+    shown += '>';
+  }
+}
+
+}  // namespace
+
 StdStreams::StdStreams() {
   HoldStandardStreams();
   std::signal(SIGPIPE, SIG_IGN);
+  outTerminal_ = isatty(STDOUT_FILENO);
+  errTerminal_ = isatty(STDERR_FILENO);
+}
+
+// A terminal gets control bytes shown, not obeyed.
+bool StdStreams::Write(int fd, bool terminal, std::string_view text) {
+  if (!terminal) return WriteAll(fd, text);
+  return WriteAll(fd, ShowControls(text));
 }
 
 void StdStreams::Out(std::string_view text) {
   // WriteAll leaves the error of the write that failed in errno.
-  if (WriteAll(STDOUT_FILENO, text)) return;
+  if (Write(STDOUT_FILENO, outTerminal_, text)) return;
   int error = errno;
   outputClosed_ = error == EPIPE;
   throw OutputFailed{error};
 }
 
 void StdStreams::Err(std::string_view text) {
-  WriteAll(STDERR_FILENO, text);
+  Write(STDERR_FILENO, errTerminal_, text);
 }
 
 void HoldStandardStreams() {
@@ -34,6 +75,30 @@ void HoldStandardStreams() {
     // which open takes, is FD itself.
     if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) open("/dev/null", O_RDONLY);
   }
+}
+
+std::string ShowControls(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    unsigned char c = static_cast<unsigned char>(text[0]);
+    size_t length = 1;
+    char32_t code = c;
+    if (c >= 0x80) length = Utf8Character(text, code);
+    if (length == 0) {
+      AppendHex(shown, text.substr(0, 1));
+      length = 1;
+    } else if ((code < 0x20 && c != '\t' && c != '\n') || code == 0x7F) {
+      shown += '^';
+      shown += static_cast<char>(code ^ 0x40);
+    } else if (code >= 0x80 && code <= 0x9F) {
+      AppendHex(shown, text.substr(0, length));
+    } else {
+      shown += text.substr(0, length);
+    }
+    text.remove_prefix(length);
+  }
+  return shown;
 }
 
 }  // namespace skarmix

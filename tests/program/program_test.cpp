@@ -323,5 +323,35 @@ TEST(Program, StopSignalsEndABattleLikeEsc) {
   }
 }
 
+// A warrior's name that would set a terminal's title and clear it reaches a
+// terminal as visible text, in the listing and in a diagnostic; a file or a
+// pipe gets the bytes as they are.
+TEST(Program, ControlBytesFromFilesReachATerminalVisible) {
+  TempDir dir;
+  const std::string name = "Evil\x1b]0;Owned\x07\x1b[2J\rName";
+  const std::string shownName = "Evil^[]0;Owned^G^[[2J^MName";
+  dir.Write("evil.red", ";name " + name + "\n;author Tab\tby\nMOV 0, 1\n");
+  dir.Write("bad.red", ";name " + name + "\nMOV 0, \x1b[2J\n");
+  using test::Output;
+  struct Case {
+    const char* file;
+    Output output;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {"./evil.red", Output::Terminal, "Warrior " + shownName + " by Tab\tby\nMOV $0 $1\n\n", ""},
+      {"./evil.red", Output::Pipe, "Warrior " + name + " by Tab\tby\nMOV $0 $1\n\n", ""},
+      {"./bad.red", Output::Terminal,
+       shownName + " (./bad.red)\nLine 2: MOV 0, ^[[2J\n\nPunctuation error: '^['\nStop.\n", ""},
+      {"./bad.red", Output::Pipe, "",
+       name + " (./bad.red)\nLine 2: MOV 0, \x1b[2J\n\nPunctuation error: '\x1b'\nStop.\n"},
+  };
+  for (const Case& c : cases) {
+    test::ProgramResult r = RunSkarmix({c.file}, dir.path(), {.output = c.output});
+    EXPECT_EQ(r.out, c.out) << c.file;
+    EXPECT_EQ(r.err, c.err) << c.file;
+  }
+}
+
 }  // namespace
 }  // namespace skarmix

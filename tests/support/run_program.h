@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -27,6 +29,8 @@ enum class Output {
   FullDisk,    // /dev/full: every write fails for want of space
   Closed,      // no standard output at all
   GoneReader,  // a pipe whose reader has gone, as after "| head"
+  Terminal,    // a pseudo-terminal in raw mode, which gets standard error
+               // too; ProgramResult::out holds all it received
 };
 
 struct RunOptions {
@@ -43,12 +47,20 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
   int outPipe[2], errPipe[2];
   ProgramResult result;
   if (pipe(outPipe) != 0 || pipe(errPipe) != 0) return result;
+  if (options.output == Output::Terminal) {
+    close(outPipe[0]);
+    close(outPipe[1]);
+    termios raw{};
+    cfmakeraw(&raw);  // the bytes as written, no "\r" added to line ends
+    winsize size{25, 80, 0, 0};
+    if (openpty(&outPipe[0], &outPipe[1], nullptr, &raw, &size) != 0) return result;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
     dup2(in, 0);
     dup2(outPipe[1], 1);
-    dup2(errPipe[1], 2);
+    dup2(options.output == Output::Terminal ? outPipe[1] : errPipe[1], 2);
     if (options.output == Output::FullDisk) dup2(open("/dev/full", O_WRONLY), 1);
     if (options.output == Output::Closed) close(1);
     close(outPipe[0]);
@@ -88,6 +100,7 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
         sinks[i]->append(buffer, static_cast<size_t>(n));
         if (i == 0 && options.watch) options.watch(pid, result.out);
       } else {
+        // A pseudo-terminal whose other side is closed fails with EIO.
         close(fds[i].fd);
         fds[i].fd = -1;
         --open;
