@@ -15,7 +15,7 @@ std::vector<std::string> SplitList(std::string_view list);
 // The names to try for the command-line argument ARG (already in capitals).
 // A path (holding "\", "/" or ":") is tried as it is; a plain name in each
 // directory, ".\" standing for an empty entry. A name without "." is tried
-// with each extension in turn.
+// with each extension in turn. A name comes once, where it first comes.
 std::vector<std::string> WarriorCandidates(std::string_view arg, std::string_view directory,
                                            std::string_view extension);
 

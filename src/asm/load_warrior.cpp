@@ -17,9 +17,10 @@ namespace {
 // Opens the first candidate that answers; its path on disk becomes FileName.
 void OpenWarriorFile(Assembler& as, const std::string& fileArg, TextFile& file) {
   const Settings& settings = as.world.settings;
+  FileFinder finder;
   for (const std::string& name :
        WarriorCandidates(fileArg, settings.Directory, settings.Extension)) {
-    std::optional<std::string> path = FindFile(name);
+    std::optional<std::string> path = finder.Find(name);
     if (path && file.Open(*path)) {
       as.Loading().FileName = *path;
       return;

@@ -14,13 +14,10 @@ namespace skarmix {
 
 namespace {
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::toupper(static_cast<unsigned char>(a[i])) !=
-        std::toupper(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
+std::string Capitals(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
 }
 
 bool Exists(const std::string& path, bool wantDirectory) {
@@ -33,27 +30,6 @@ std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty()) return name;
   if (dir == "/") return "/" + name;
   return dir + "/" + name;
-}
-
-// The entry of DIR ("" for the current directory) spelled COMPONENT,
-// exactly or else ignoring case.
-std::optional<std::string> MatchComponent(const std::string& dir, const std::string& component,
-                                          bool wantDirectory) {
-  std::string exact = Join(dir, component);
-  if (component == "." || component == ".." || Exists(exact, wantDirectory)) return exact;
-  DIR* d = opendir(dir.empty() ? "." : dir.c_str());
-  if (!d) return std::nullopt;
-  std::optional<std::string> found;
-  int matches = 0;
-  while (dirent* entry = readdir(d)) {
-    std::string path = Join(dir, entry->d_name);
-    if (!SameIgnoringCase(entry->d_name, component) || !Exists(path, wantDirectory)) continue;
-    ++matches;
-    found = path;
-  }
-  closedir(d);
-  if (matches != 1) return std::nullopt;
-  return found;
 }
 
 // NAME cut at its separators, "\\" or "/".
@@ -75,7 +51,40 @@ std::string StartOf(const std::vector<std::string>& parts) {
 
 }  // namespace
 
+const FileFinder::Folder& FileFinder::Entries(const std::string& dir) {
+  auto [at, added] = folders_.try_emplace(dir);
+  if (!added) return at->second;
+  // A folder that cannot be read has no entries to match.
+  if (DIR* d = opendir(dir.empty() ? "." : dir.c_str())) {
+    while (dirent* entry = readdir(d)) at->second.emplace(Capitals(entry->d_name), entry->d_name);
+    closedir(d);
+  }
+  return at->second;
+}
+
+std::optional<std::string> FileFinder::MatchComponent(const std::string& dir,
+                                                      const std::string& component,
+                                                      bool wantDirectory) {
+  std::string exact = Join(dir, component);
+  if (component == "." || component == ".." || Exists(exact, wantDirectory)) return exact;
+  std::optional<std::string> found;
+  int matches = 0;
+  auto [first, last] = Entries(dir).equal_range(Capitals(component));
+  for (auto it = first; it != last; ++it) {
+    std::string path = Join(dir, it->second);
+    if (!Exists(path, wantDirectory)) continue;
+    ++matches;
+    found = path;
+  }
+  if (matches != 1) return std::nullopt;
+  return found;
+}
+
 std::optional<std::string> FindFile(std::string_view name) {
+  return FileFinder().Find(name);
+}
+
+std::optional<std::string> FileFinder::Find(std::string_view name) {
   const std::vector<std::string> parts = SplitName(name);
   if (parts.back().empty()) return std::nullopt;
   std::string path = StartOf(parts);
@@ -91,9 +100,10 @@ std::optional<std::string> FindFile(std::string_view name) {
 std::string WritePath(std::string_view name) {
   const std::vector<std::string> parts = SplitName(name);
   std::string path = StartOf(parts);
+  FileFinder finder;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i].empty()) continue;
-    path = MatchComponent(path, parts[i], true).value_or(Join(path, parts[i]));
+    path = finder.MatchComponent(path, parts[i], true).value_or(Join(path, parts[i]));
   }
   return Join(path, parts.back());
 }

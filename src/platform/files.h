@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,24 @@ namespace skarmix {
 // are ambiguous and match nothing). Returns the path as it is on disk, with
 // "/" separators, or nothing when no regular file answers to the name.
 std::optional<std::string> FindFile(std::string_view name);
+
+// Finds files as FindFile does, but reads each folder at most once, for a
+// search that tries many names. What it has read holds for its lifetime.
+class FileFinder {
+ public:
+  std::optional<std::string> Find(std::string_view name);
+  // The entry of DIR ("" for the current directory) spelled COMPONENT,
+  // exactly or else ignoring case; a folder when WANTDIRECTORY, else a file.
+  std::optional<std::string> MatchComponent(const std::string& dir, const std::string& component,
+                                            bool wantDirectory);
+
+ private:
+  // The entries of a folder, by their names in capitals.
+  using Folder = std::multimap<std::string, std::string>;
+  const Folder& Entries(const std::string& dir);
+
+  std::map<std::string, Folder> folders_;
+};
 
 // The path to write a file named NAME to: its folders found as FindFile
 // finds them, a folder not found and the file's own name spelled as given.

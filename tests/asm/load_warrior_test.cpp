@@ -36,8 +36,8 @@ TEST(FileSearch, ListsSplitAtSemicolons) {
 TEST(FileSearch, CandidatesInOrder) {
   struct Case {
     const char* arg;
-    const char* directory;
-    const char* extension;
+    std::string directory;
+    std::string extension;
     Lines names;
   } cases[] = {
       {"RUNNER",
@@ -53,6 +53,13 @@ TEST(FileSearch, CandidatesInOrder) {
       {"WAR/RUNNER.RED", "X", "red", {"WAR/RUNNER.RED"}},
       {"A:RUNNER", "X", "red", {"A:RUNNER.red"}},
       {".\\RUNNER", "", "red", {".\\RUNNER"}},  // the dot counts as an extension
+      // A name comes once, where it first comes.
+      {"RUNNER",
+       ";.;;WAR",
+       "red;;red",
+       {".\\RUNNER.red", ".\\RUNNER.", "WAR\\RUNNER.red", "WAR\\RUNNER."}},
+      {"RUNNER.RED", "WAR;;WAR;.", "red", {"WAR\\RUNNER.RED", ".\\RUNNER.RED"}},
+      {"RUNNER", std::string(243, ';'), std::string(243, ';'), {".\\RUNNER."}},
   };
   for (const Case& c : cases)
     EXPECT_EQ(WarriorCandidates(c.arg, c.directory, c.extension), c.names) << c.arg;

@@ -17,6 +17,8 @@ TEST(FindFile, MatchesEachComponentExactlyOrByItsOnlyCaseInsensitiveTwin) {
   dir.Write("Wars/twin.RED", "");
   dir.Write("Wars/exact.red", "");
   dir.Write("Wars/EXACT.RED", "");
+  dir.Write("Wars/Mixed.red/x", "");
+  dir.Write("Wars/mixed.RED", "");
   const std::string& d = dir.path();
   struct Case {
     std::string name;
@@ -31,8 +33,29 @@ TEST(FindFile, MatchesEachComponentExactlyOrByItsOnlyCaseInsensitiveTwin) {
       {d + "/WARS", std::nullopt},                     // a folder is no file
       {d + "/WARS/", std::nullopt},
       {d + "/NONE/RUNNER.RED", std::nullopt},
+      {d + "/WARS/MIXED.RED", d + "/Wars/mixed.RED"},  // the twin that is a folder is none
+      {d + "/WARS/MIXED.RED/X", d + "/Wars/Mixed.red/x"},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindFile(c.name), c.found) << c.name;
+  // The same answers from a finder that keeps what it read for every name.
+  FileFinder finder;
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindFile(c.name), c.found) << c.name;
+    EXPECT_EQ(finder.Find(c.name), c.found) << c.name;
+  }
+}
+
+// A finder reads a folder once: a file that appears later, under another
+// spelling, is not seen by it, only by a new search.
+TEST(FindFile, AFinderReadsEachFolderOnce) {
+  test::TempDir dir;
+  dir.Write("wars/first.red", "");
+  const std::string& d = dir.path();
+  FileFinder finder;
+  EXPECT_EQ(finder.Find(d + "/WARS/FIRST.RED"), d + "/wars/first.red");
+  dir.Write("wars/later.red", "");
+  EXPECT_EQ(finder.Find(d + "/WARS/LATER.RED"), std::nullopt);
+  EXPECT_EQ(finder.Find(d + "/wars/later.red"), d + "/wars/later.red");  // exact: no reading
+  EXPECT_EQ(FileFinder().Find(d + "/WARS/LATER.RED"), d + "/wars/later.red");
 }
 
 TEST(TextFile, ReadsLinesCutAt255AndDropsCarriageReturnsOfLineEnds) {

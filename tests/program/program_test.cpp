@@ -353,5 +353,18 @@ TEST(Program, ControlBytesFromFilesReachATerminalVisible) {
   }
 }
 
+// Configuration lists of 243 empty entries each, in a folder of 3000 files:
+// 59049 names to try, all the same one, and the same answer as for one.
+TEST(Program, AWarriorMissingFromAFullFolderIsReportedAsBefore) {
+  TempDir dir;
+  for (int i = 0; i < 3000; ++i) dir.Write("warrior" + std::to_string(i) + ".red", "");
+  dir.Write("many.cfg",
+            "DIRECTORY " + std::string(243, ';') + "\nEXTENSION " + std::string(243, ';') + "\n");
+  test::ProgramResult r = RunSkarmix({"@many.cfg", "missing"}, dir.path());
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, Fatal("Can't find warrior associated with MISSING"));
+  EXPECT_EQ(r.out, "");
+}
+
 }  // namespace
 }  // namespace skarmix
