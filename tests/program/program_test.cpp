@@ -213,62 +213,38 @@ TEST(Program, AWarriorAssembledForALargerCoreFightsInsideTheSmallerOne) {
 TEST(Program, OutputThatCannotBeWritten) {
   TempDir dir;
   dir.Write("imp.red", Imp);
-  // Battles of 128 rounds of a million cycles: a program that went on
-  // after its reader had gone would be seen to take its time.
+  // A battle of 128 rounds of a million cycles: a program that went on
+  // after a failed write would be seen to take its time.
   dir.Write("long.cfg", "CYCLE 1000000\nLIST OFF\n");
-  const std::vector<std::string> listing = {"./imp.red"};
-  const std::vector<std::string> usage = {};
-  const std::vector<std::string> transcript = {"-L-", "-R", "3", "./imp.red", "./imp.red"};
-  const std::vector<std::string> longBattle = {"-R", "128", "@long.cfg", "./imp.red", "./imp.red"};
-  auto failure = [](const char* what, int error) {
-    return std::string("Can't write ") + what + " to standard output: " + std::strerror(error) +
-           "\n";
-  };
+  using Args = std::vector<std::string>;
   using test::Output;
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    Output output;
-    std::vector<int> ignored;
-    std::string err;
-    int code;
-    int signal;
-  } cases[] = {
-      {"listing, full disk", listing, Output::FullDisk, {}, failure("the listing", ENOSPC), 1, 0},
-      {"usage, full disk", usage, Output::FullDisk, {}, failure("the usage text", ENOSPC), 1, 0},
-      {"transcript, full disk",
-       transcript,
-       Output::FullDisk,
-       {},
-       failure("the battle transcript", ENOSPC),
-       1,
-       0},
-      {"listing, closed", listing, Output::Closed, {}, failure("the listing", EBADF), 1, 0},
-      {"usage, closed", usage, Output::Closed, {}, failure("the usage text", EBADF), 1, 0},
-      {"transcript, closed",
-       transcript,
-       Output::Closed,
-       {},
-       failure("the battle transcript", EBADF),
-       1,
-       0},
-      {"listing, reader gone", listing, Output::GoneReader, {}, "", -1, SIGPIPE},
-      {"usage, reader gone", usage, Output::GoneReader, {SIGPIPE}, "", -1, SIGPIPE},
-      {"transcript, reader gone", longBattle, Output::GoneReader, {}, "", -1, SIGPIPE},
-      {"transcript, reader gone, SIGPIPE ignored",
-       longBattle,
-       Output::GoneReader,
-       {SIGPIPE},
-       "",
-       -1,
-       SIGPIPE},
+  struct Content {
+    const char* what;
+    Args args;
+  } contents[] = {
+      {"the listing", {"./imp.red"}},
+      {"the usage text", {}},
+      {"the battle transcript", {"-R", "128", "@long.cfg", "./imp.red", "./imp.red"}},
   };
-  for (const Case& c : cases) {
-    test::ProgramResult r =
-        RunSkarmix(c.args, dir.path(), {.output = c.output, .ignored = c.ignored});
-    EXPECT_EQ(r.err, c.err) << c.name;
-    EXPECT_EQ(r.code, c.code) << c.name;
-    EXPECT_EQ(r.signal, c.signal) << c.name;
+  struct Failing {
+    Output output;
+    int error;
+  } failings[] = {{Output::FullDisk, ENOSPC}, {Output::Closed, EBADF}};
+  for (const Content& c : contents) {
+    for (const Failing& f : failings) {
+      test::ProgramResult r = RunSkarmix(c.args, dir.path(), {.output = f.output});
+      EXPECT_EQ(r.err, std::string("Can't write ") + c.what +
+                           " to standard output: " + std::strerror(f.error) + "\n")
+          << c.what << ", " << std::strerror(f.error);
+      EXPECT_EQ(r.code, 1) << c.what << ", " << std::strerror(f.error);
+    }
+    for (bool ignored : {false, true}) {
+      test::RunOptions options{.output = Output::GoneReader};
+      if (ignored) options.ignored = {SIGPIPE};
+      test::ProgramResult r = RunSkarmix(c.args, dir.path(), options);
+      EXPECT_EQ(r.err, "") << c.what << ", SIGPIPE ignored: " << ignored;
+      EXPECT_EQ(r.signal, SIGPIPE) << c.what << ", SIGPIPE ignored: " << ignored;
+    }
   }
 }
 
