@@ -55,6 +55,12 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
     winsize size{25, 80, 0, 0};
     if (openpty(&outPipe[0], &outPipe[1], nullptr, &raw, &size) != 0) return result;
   }
+  // The reader goes before the program starts, so that its first write
+  // already finds no one.
+  if (options.output == Output::GoneReader) {
+    close(outPipe[0]);
+    outPipe[0] = -1;
+  }
   pid_t pid = fork();
   if (pid == 0) {
     int in = open("/dev/null", O_RDONLY);
@@ -82,10 +88,6 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
   }
   close(outPipe[1]);
   close(errPipe[1]);
-  if (options.output == Output::GoneReader) {
-    close(outPipe[0]);
-    outPipe[0] = -1;
-  }
   // Read both outputs together so that neither can fill up and stall the
   // child.
   pollfd fds[2] = {{outPipe[0], POLLIN, 0}, {errPipe[0], POLLIN, 0}};
