@@ -50,6 +50,15 @@ class Tmux {
   }
   void Keys(const std::string& keys) { Run("send-keys -t t " + keys); }
 
+  // Waits up to SECONDS for the pane's FORMAT to read VALUE.
+  bool WaitForFormat(const std::string& format, const std::string& value, int seconds = 5) {
+    for (int i = 0; i < seconds * 100; ++i) {
+      if (Format(format) == value) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
   // Waits up to SECONDS for TEXT to be on the screen.
   bool WaitFor(const std::string& text, int seconds = 5) {
     for (int i = 0; i < seconds * 100; ++i) {

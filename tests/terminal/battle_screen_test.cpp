@@ -23,19 +23,20 @@ std::string Slurp(const std::filesystem::path& path) {
 }
 
 // A folder with the sample warriors and a script that runs the program in
-// it, its output in out.txt, and then tells how it ended and whether the
+// it, its output in out.txt (or OUTPUT), and then tells how it ended and whether the
 // terminal's modes came back.
 class Battle {
  public:
   // RESPONSE sets the pace: steps per 1/60 s frame.
-  explicit Battle(const std::string& args, int response = 40) {
+  explicit Battle(const std::string& args, int response = 40,
+                  const std::string& output = "out.txt") {
     for (const char* name : {"dwarf.red", "imp.red"})
       dir_.Write(name, Slurp(std::filesystem::path(SKARMIX_SOURCE_DIR) / "warriors" / name));
     dir_.Write("pace.cfg", "RESPONSE " + std::to_string(response) + "\nLIST OFF\n");
     dir_.Write("run.sh", std::string("stty -g > before.txt\n") +
                              "S88=pace.cfg sh -c 'echo $$ > pid; exec " + SKARMIX_BINARY + " " +
-                             args +
-                             "' > out.txt 2> err.txt\n"
+                             args + "' > " + output +
+                             " 2> err.txt\n"
                              "code=$?\n"
                              "stty -g > after.txt\n"
                              "cmp -s before.txt after.txt && m=same || m=changed\n"
@@ -44,6 +45,13 @@ class Battle {
 
   void Start(test::Tmux& tmux, int columns, int rows) {
     tmux.Start("cd " + dir_.path().string() + " && sh run.sh", columns, rows);
+  }
+  // Started from an interactive shell, as a user's job: a process group
+  // with its shell outside it, which a stop signal can really stop.
+  void StartAsJob(test::Tmux& tmux, int columns, int rows) {
+    tmux.Start("bash --norc --noprofile -i", columns, rows);
+    tmux.Keys("-l 'cd " + dir_.path().string() + " && sh run.sh'");
+    tmux.Keys("Enter");
   }
   std::string Out() const { return Slurp(dir_.path() / "out.txt"); }
   std::string Err() const { return Slurp(dir_.path() / "err.txt"); }
@@ -143,6 +151,50 @@ TEST(BattleScreen, AResizeRedrawsTheScreen) {
   tmux.Keys("x");
   tmux.Keys("Escape");
   ExpectRestored(tmux, "1");
+}
+
+TEST(BattleScreen, AFatalErrorGivesTheTerminalBack) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Battle battle("./dwarf.red ./imp.red", 40, "/dev/full");
+  test::Tmux tmux;
+  battle.Start(tmux, 80, 25);
+  ExpectRestored(tmux, "1");
+  EXPECT_EQ(battle.Err(),
+            "Can't write the battle transcript to standard output: No space left on device\n");
+}
+
+TEST(BattleScreen, SuspendedAndContinuedTheScreenComesBack) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
+  test::Tmux tmux;
+  battle.StartAsJob(tmux, 80, 25);
+  ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+  ASSERT_EQ(kill(battle.Pid(), SIGTSTP), 0);
+  // Stopped: the shell's screen, its cursor shown.
+  ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "0")) << tmux.Screen();
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+  EXPECT_NE(tmux.Screen().find("run.sh"), std::string::npos) << tmux.Screen();
+  ASSERT_EQ(kill(battle.Pid(), SIGCONT), 0);
+  // Continued: the battle screen is drawn again, the shell's gone from it.
+  ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+  EXPECT_EQ(tmux.Screen().find("run.sh"), std::string::npos) << tmux.Screen();
+  tmux.Keys("Escape");
+  ExpectRestored(tmux, "1");
+}
+
+TEST(BattleScreen, ACrashSignalGivesTheTerminalBackAndStillKills) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  for (int signal : {SIGSEGV, SIGQUIT}) {
+    SCOPED_TRACE(signal);
+    Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
+    test::Tmux tmux;
+    battle.Start(tmux, 80, 25);
+    ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+    ASSERT_EQ(kill(battle.Pid(), signal), 0);
+    ExpectRestored(tmux, std::to_string(128 + signal));
+  }
 }
 
 }  // namespace
