@@ -131,7 +131,9 @@ TEST(BattleScreen, ACrashSignalGivesTheTerminalBackAndStillKills) {
     battle.Start(tmux, 80, 25);
     ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
     ASSERT_EQ(kill(battle.Pid(), signal), 0);
-    test::ExpectRestored(tmux, std::to_string(128 + signal));
+    // The sanitizers report a SEGV themselves and exit with 1.
+    const bool reported = SKARMIX_SANITIZED && signal == SIGSEGV;
+    test::ExpectRestored(tmux, reported ? "1" : std::to_string(128 + signal));
   }
 }
 
