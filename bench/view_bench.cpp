@@ -13,23 +13,10 @@
 #include "engine/test_world.h"
 #include "platform/headless_device.h"
 #include "screen/battle_view.h"
+#include "support/quiet_ui.h"
 
 namespace skarmix {
 namespace {
-
-// A battle UI with nothing to show and no key ever waiting.
-class SilentUi final : public BattleUi {
- public:
-  void Write(std::string_view) override {}
-  void LineBreak() override {}
-  void ClearScreen() override {}
-  void ShowResult(const World&, const std::string&) override {}
-  void FlushKeys() override {}
-  bool KeyWaiting() override { return false; }
-  void HandleHotKey(World&) override {}
-  void RunDebugger(World&) override {}
-  void RunViewRound(World&) override {}
-};
 
 const std::vector<const char*> Imp = {"MOV 0, 1"};
 const std::vector<const char*> Dwarf = {"ADD #4, 3", "MOV 2, @2", "JMP -2, 0", "DAT #0, #0"};
@@ -48,7 +35,7 @@ void RunRounds(benchmark::State& state, Loop loop, const std::vector<const char*
   HeadlessDevice device;
   TextScreen screen(device);
   screen.SetRows(25);
-  SilentUi ui;
+  test::QuietUi ui;
   int64_t steps = 0;
   int round = 0;
   for (auto _ : state) {

@@ -15,21 +15,9 @@
 #include "engine/state.h"
 #include "platform/exit.h"
 #include "support/null_console.h"
+#include "support/quiet_ui.h"
 
 namespace {
-
-class QuietUi final : public skarmix::BattleUi {
- public:
-  void Write(std::string_view) override {}
-  void LineBreak() override {}
-  void ClearScreen() override {}
-  void ShowResult(const skarmix::World&, const std::string&) override {}
-  void FlushKeys() override {}
-  bool KeyWaiting() override { return false; }
-  void HandleHotKey(skarmix::World&) override {}
-  void RunDebugger(skarmix::World&) override {}
-  void RunViewRound(skarmix::World&) override {}
-};
 
 const std::string& Folder() {
   static std::string dir = [] {
@@ -63,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       LoadWarrior(as, path);
     }
     world->arena.CellFlags.assign(MaxCoreCells, 0);
-    QuietUi ui;
+    skarmix::test::QuietUi ui;
     Random random(size);
     RunBattle(*world, ui, random);
   } catch (const ProgramExit&) {

@@ -9,6 +9,7 @@
 #include "interact/debugger.h"
 #include "interact/hot_keys.h"
 #include "screen/battle_view.h"
+#include "support/quiet_ui.h"
 #include "support/screen_session.h"
 
 namespace skarmix {
@@ -19,7 +20,7 @@ constexpr int Budget = 20;
 // The battle's side of the screen: the hot keys and the debugger, each
 // opening of which records the steps run before it and what it showed at
 // every key it read.
-class RoundUi final : public BattleUi {
+class RoundUi final : public test::QuietUi {
  public:
   struct Stop {
     int steps;
@@ -30,10 +31,6 @@ class RoundUi final : public BattleUi {
 
   std::vector<Stop> stops;
 
-  void Write(std::string_view) override {}
-  void LineBreak() override {}
-  void ClearScreen() override {}
-  void ShowResult(const World&, const std::string&) override {}
   void FlushKeys() override { session_.screen.FlushKeys(); }
   bool KeyWaiting() override { return session_.screen.KeyWaiting(); }
   void HandleHotKey(World&) override { skarmix::HandleHotKey(session_); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/test_world.h"
+#include "support/quiet_ui.h"
 #include "support/screen_session.h"
 
 namespace skarmix {
@@ -71,19 +72,12 @@ TEST(BattleView, MarksOfAStep) {
 
 // A battle UI that records what the full-debugging loop shows the
 // debugger, and ends or steers the round as a test asks.
-class DebugProbe final : public BattleUi {
+class DebugProbe final : public test::QuietUi {
  public:
   explicit DebugProbe(std::function<void(World&)> onDebugger) : onDebugger_(onDebugger) {}
   std::vector<DebuggerState> entries;
   std::vector<int32_t> stepsLeft;
 
-  void Write(std::string_view) override {}
-  void LineBreak() override {}
-  void ClearScreen() override {}
-  void ShowResult(const World&, const std::string&) override {}
-  void FlushKeys() override {}
-  bool KeyWaiting() override { return false; }
-  void HandleHotKey(World&) override {}
   void RunDebugger(World& world) override {
     entries.push_back(world.debugger);
     stepsLeft.push_back(world.battle.RemainingSteps);
@@ -91,7 +85,6 @@ class DebugProbe final : public BattleUi {
     d.WatchHit = d.BreakHit = d.TraceExpired = d.ThreadTraceMode = false;
     onDebugger_(world);
   }
-  void RunViewRound(World&) override {}
 
  private:
   std::function<void(World&)> onDebugger_;
