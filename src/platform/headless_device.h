@@ -9,7 +9,7 @@
 
 namespace skarmix {
 
-class HeadlessDevice final : public ScreenDevice {
+class HeadlessDevice : public ScreenDevice {
  public:
   bool Interactive() const override { return false; }
   int TerminalRows() override { return 0; }
