@@ -20,22 +20,21 @@
 // only on the core and their arguments.
 //
 // Both run the same handlers, one for each of the 256 operation bytes, made
-// from one template with the code and both addressing modes fixed, so that a
-// step decodes nothing but the byte it dispatches on.
+// from one template (Execute) with the code and both addressing modes fixed,
+// so that a step decodes nothing but the byte it dispatches on. Cells are
+// read and written whole, as one word. ExecuteStep calls the handler of its
+// byte through a table; RunBatch chains them by tail calls, see Handle.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
+#include <utility>
 
 #include "engine/cell.h"
 #include "engine/fold.h"
 #include "engine/state.h"
-
-#if defined(__GNUC__)
-#define SKARMIX_UNREACHABLE() __builtin_unreachable()
-#else
-#define SKARMIX_UNREACHABLE() std::abort()
-#endif
 
 namespace skarmix {
 
@@ -56,12 +55,14 @@ namespace step_detail {
 
 // What a step reads but never changes during a battle.
 struct Machine {
-  explicit Machine(World& world)
-      : core(world.arena.Core.data()),
-        coreSize(static_cast<unsigned>(world.settings.CoreSize())),
-        maxProc(static_cast<unsigned>(world.settings.MaxProc)) {}
+  static Machine Of(World& world) {
+    return {world.arena.Core.data(), static_cast<unsigned>(world.settings.CoreSize()),
+            static_cast<unsigned>(world.settings.MaxProc)};
+  }
   CellWord Load(unsigned address) const { return LoadCellWord(core[address]); }
   unsigned MaxAddress() const { return coreSize - 1; }
+  // Advance against the core size, which is at hand, not MaxAddress.
+  unsigned Advance(unsigned pc) const { return pc + 1 == coreSize ? 0 : pc + 1; }
 
   CoreCell* core;
   unsigned coreSize;
@@ -116,16 +117,17 @@ template <uint8_t Op, class Hooks>
   constexpr unsigned bMode = BMode(Op);
   constexpr bool aImmediate = aMode == Immediate;
   const unsigned coreSize = m.coreSize;
-  const unsigned following = Advance(pc, m.MaxAddress());
+  const unsigned following = m.Advance(pc);
 
-  const unsigned aAddress = OperandAddress<aMode>(m, hooks, w, pc, WordA(ir), WordA(ir));
-  // Copied before the B operand, whose predecrement may write this cell. A
-  // direct A-field of 0 names the instruction, which is at hand already.
-  CellWord ac = 0;
-  if constexpr (aMode == Direct) {
-    ac = WordA(ir) == 0 ? ir : m.Load(aAddress);
-  } else if constexpr (!aImmediate) {
-    ac = m.Load(aAddress);
+  // The A cell is copied before the B operand, whose predecrement may write
+  // it. A direct A-field of 0 names the instruction, which is at hand.
+  constexpr bool usesACell =
+      !aImmediate && (code == MOV || code == ADD || code == SUB || code == CMP || code == SLT);
+  unsigned aAddress = pc;
+  CellWord ac = ir;
+  if (aMode != Direct || !usesACell || WordA(ir) != 0) {
+    aAddress = OperandAddress<aMode>(m, hooks, w, pc, WordA(ir), WordA(ir));
+    if constexpr (usesACell) ac = m.Load(aAddress);
   }
   const unsigned bAddress = OperandAddress<bMode>(m, hooks, w, pc, WordB(ir), pc);
   // An immediate B operand's cell is IR as fetched. The A operand's
@@ -138,9 +140,7 @@ template <uint8_t Op, class Hooks>
     WriteWord(m, hooks, w, pc, bAddress, mark, word);
   };
   const auto jumpIf = [&](bool taken) { return Outcome{taken ? aAddress : following}; };
-  const auto skipIf = [&](bool taken) {
-    return Outcome{taken ? Advance(following, m.MaxAddress()) : following};
-  };
+  const auto skipIf = [&](bool taken) { return Outcome{taken ? m.Advance(following) : following}; };
   // ADD and SUB: the B-field, or both fields when the A operand is a cell.
   const auto arithmetic = [&](auto fold) {
     if constexpr (aImmediate) {
@@ -179,38 +179,19 @@ template <uint8_t Op, class Hooks>
   }
 }
 
-// One case per operation byte, each running the handler made for it.
-#define SKARMIX_HANDLER(op) \
-  case op:                  \
-    return Execute<op>(m, hooks, w, pc, ir);
-#define SKARMIX_HANDLERS_4(op) \
-  SKARMIX_HANDLER(op) SKARMIX_HANDLER(op + 1) SKARMIX_HANDLER(op + 2) SKARMIX_HANDLER(op + 3)
-#define SKARMIX_HANDLERS_16(op) \
-  SKARMIX_HANDLERS_4(op)        \
-  SKARMIX_HANDLERS_4(op + 4) SKARMIX_HANDLERS_4(op + 8) SKARMIX_HANDLERS_4(op + 12)
-#define SKARMIX_HANDLERS_64(op) \
-  SKARMIX_HANDLERS_16(op)       \
-  SKARMIX_HANDLERS_16(op + 16) SKARMIX_HANDLERS_16(op + 32) SKARMIX_HANDLERS_16(op + 48)
-
-// Runs the handler of ir's operation byte.
-template <class Hooks>
-[[gnu::always_inline]] inline Outcome Dispatch(const Machine& m, Hooks& hooks, unsigned w,
-                                               unsigned pc, CellWord ir) {
-  switch (WordOp(ir)) {
-    SKARMIX_HANDLERS_64(0)
-    SKARMIX_HANDLERS_64(64)
-    SKARMIX_HANDLERS_64(128)
-    SKARMIX_HANDLERS_64(192)
-  }
-  // Every byte has its case: tell the compiler, so that it drops the range
-  // check before the jump table.
-  SKARMIX_UNREACHABLE();
+// ExecuteStep's handlers, one call each through a table.
+template <uint8_t Op, class Hooks>
+Outcome Instruction(const Machine& m, Hooks& hooks, unsigned w, unsigned pc, CellWord ir) {
+  return Execute<Op>(m, hooks, w, pc, ir);
 }
 
-#undef SKARMIX_HANDLERS_64
-#undef SKARMIX_HANDLERS_16
-#undef SKARMIX_HANDLERS_4
-#undef SKARMIX_HANDLER
+template <class Hooks, size_t... Ops>
+constexpr auto MakeInstructions(std::index_sequence<Ops...>) {
+  return std::array{&Instruction<static_cast<uint8_t>(Ops), Hooks>...};
+}
+
+template <class Hooks>
+inline constexpr auto Instructions = MakeInstructions<Hooks>(std::make_index_sequence<256>{});
 
 // The operation's change to the ring: a dying process leaves it for the
 // front of the free chain, unless it is the last; a split puts a new entry
@@ -218,7 +199,7 @@ template <class Hooks>
 // Returns the entry that will stand before nxt, the process after current.
 template <class Index>
 inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsigned previous,
-                       Index& freeHead, unsigned maxProc, const Outcome& r) {
+                       Index& freeHead, unsigned maxProc, Outcome r) {
   if (r.fate == Fate::Dies && previous != current) {
     queue[previous].Next = static_cast<uint16_t>(nxt);
     queue[current].Next = static_cast<uint16_t>(freeHead);
@@ -235,61 +216,156 @@ inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsign
   return current;
 }
 
-// A warrior's queue state held in locals for a batch, one per warrior so
-// that turns alternate without swapping anything. A store into the core may
-// alias any 16-bit member of the World and would force a reload of each
-// after every write; locals the compiler can keep in registers.
+// A warrior's queue state during a batch, one per warrior so that turns
+// alternate without swapping anything. The counter of the process whose turn
+// it is travels apart, in a register; while the warrior has one process its
+// entry's Address is brought up to date only when the ring changes or the
+// batch ends.
 class Side {
  public:
   Side(World& world, unsigned w)
       : queue_(world.warriors[w].Queue.data()),
         current_(world.warriors[w].Current),
+        next_(queue_[current_].Next),
         previous_(world.battle.Previous[w]),
-        freeHead_(world.warriors[w].FreeHead),
-        pc_(queue_[current_].Address) {}
+        freeHead_(world.warriors[w].FreeHead) {}
 
-  void Store(World& world, unsigned w) const {
-    queue_[current_].Address = static_cast<uint16_t>(pc_);
+  void Store(World& world, unsigned w, unsigned pc) const {
+    queue_[current_].Address = static_cast<uint16_t>(pc);
     world.warriors[w].Current = static_cast<uint16_t>(current_);
     world.warriors[w].FreeHead = static_cast<uint16_t>(freeHead_);
     world.battle.Previous[w] = static_cast<uint16_t>(previous_);
   }
 
-  // The counter of the process whose turn it is.
-  unsigned Pc() const { return pc_; }
+  unsigned FirstPc() const { return queue_[current_].Address; }
+  bool Alone() const { return previous_ == current_; }
 
-  // Ends that process's turn; true when it was the warrior's last and died.
-  [[gnu::always_inline]] bool Finish(const Outcome& r, unsigned maxProc) {
-    // A lone process keeps its counter here only: its entry's Address is
-    // brought up to date when the ring changes or the batch ends.
-    if (r.fate == Fate::Continue && previous_ == current_) {
-      pc_ = r.pc;
-      return false;
-    }
-    const bool lastDied = r.fate == Fate::Dies && previous_ == current_;
-    const unsigned nxt = queue_[current_].Next;
+  // Ends the turn of the current process, as r says, in a ring of more than
+  // one process or by a change of the ring; returns the counter of the
+  // process whose turn comes next.
+  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned maxProc) {
+    const unsigned nxt = next_;
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
     previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
     current_ = nxt;
-    pc_ = queue_[nxt].Address;
-    return lastDied;
+    // The entry is read whole: its Next is kept for the turn after, so that
+    // a turn waits for one load from the queue, not two in a row.
+    const QueueEntry entry = queue_[nxt];
+    next_ = entry.Next;
+    return entry.Address;
   }
 
  private:
   QueueEntry* queue_;
   unsigned current_;
+  unsigned next_;  // the Next of current_, which no turn of the other warrior changes
   unsigned previous_;
   unsigned freeHead_;
-  unsigned pc_;
 };
 
-// One turn of warrior w, whose state is side.
 template <class Hooks>
-[[gnu::always_inline]] inline bool Turn(const Machine& m, Side& side, Hooks& hooks, unsigned w) {
-  const unsigned pc = side.Pc();
-  const Outcome r = Dispatch(m, hooks, w, pc, m.Load(pc));
-  hooks.AfterInstruction(static_cast<int>(w), static_cast<uint16_t>(pc), r.fate == Fate::Dies);
-  return side.Finish(r, m.maxProc);
+struct Batch;
+
+template <class Hooks>
+using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc,
+                         unsigned waitingPc, unsigned left);
+
+// RunBatch's handlers call each other: each ends by dispatching the other
+// warrior's instruction, as a tail call, so that a step costs one indirect
+// jump. Each warrior has a set for when it has one process, which need not
+// look at the ring, and a set for a ring of more. A chain of them stops after
+// this many steps and returns, so that a compiler which makes real calls of
+// them needs only this many frames.
+inline constexpr unsigned ChainSteps = 256;
+
+template <unsigned W, bool Alone, class Hooks>
+const Handler<Hooks>* HandlersOf();
+
+// The set of handlers for warrior w's queue as it stands.
+template <class Hooks>
+const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
+  if (w == 0) return side.Alone() ? HandlersOf<0, true, Hooks>() : HandlersOf<0, false, Hooks>();
+  return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
+}
+
+// What the handlers of a chain share in memory; the two program counters
+// and the steps left travel as arguments instead.
+template <class Hooks>
+struct Batch {
+  Batch(World& world, Hooks& hooks)
+      : machine(Machine::Of(world)),
+        hooks(hooks),
+        sides{Side(world, 0), Side(world, 1)},
+        handlers{HandlersFor<Hooks>(0, sides[0]), HandlersFor<Hooks>(1, sides[1])},
+        pcs{sides[0].FirstPc(), sides[1].FirstPc()},
+        active(world.battle.ActiveWarrior) {}
+
+  void Store(World& world) const {
+    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, pcs[w]);
+    world.battle.ActiveWarrior = static_cast<uint8_t>(active);
+  }
+
+  Machine machine;
+  Hooks& hooks;
+  std::array<Side, 2> sides;
+  std::array<const Handler<Hooks>*, 2> handlers;
+  std::array<unsigned, 2> pcs;
+  unsigned active;
+  unsigned left = 0;  // of the last chain, when it stopped
+  bool lastDied = false;
+};
+
+// Warrior W's turn at instruction ir, then the turn of the other, whose
+// next counter is waitingPc, while left allows. Alone says that W has one
+// process, whose counter is pc and whose entry in the ring may be stale.
+template <uint8_t Op, unsigned W, bool Alone, class Hooks>
+void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc, unsigned waitingPc,
+            unsigned left) {
+  const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
+  const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
+  batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
+                               r.fate == Fate::Dies);
+  const bool lastDied = Alone && r.fate == Fate::Dies;
+  unsigned next = r.pc;
+  if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
+    Side& side = batch.sides[W];
+    next = side.PassInRing(r, m.maxProc);
+    // Only a split can end being alone, only a death can start it.
+    if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
+      batch.handlers[W] = HandlersFor<Hooks>(W, side);
+    }
+  }
+  if (--left == 0 || lastDied) [[unlikely]] {
+    batch.pcs[W] = next;
+    batch.pcs[1 - W] = waitingPc;
+    batch.active = 1 - W;
+    batch.left = left;
+    batch.lastDied = lastDied;
+    return;
+  }
+  const CellWord waitingIr = m.Load(waitingPc);
+  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, waitingPc, next, left);
+}
+
+template <unsigned W, bool Alone, class Hooks, size_t... Ops>
+constexpr std::array<Handler<Hooks>, 256> MakeHandlers(std::index_sequence<Ops...>) {
+  return {&Handle<static_cast<uint8_t>(Ops), W, Alone, Hooks>...};
+}
+
+template <unsigned W, bool Alone, class Hooks>
+const Handler<Hooks>* HandlersOf() {
+  static constexpr std::array<Handler<Hooks>, 256> handlers =
+      MakeHandlers<W, Alone, Hooks>(std::make_index_sequence<256>{});
+  return handlers.data();
+}
+
+// Runs a chain of at most `steps` steps from the warrior whose turn it is.
+template <class Hooks>
+void RunChain(Batch<Hooks>& batch, unsigned steps) {
+  const unsigned w = batch.active;
+  const unsigned pc = batch.pcs[w];
+  const CellWord ir = batch.machine.Load(pc);
+  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, pc, batch.pcs[1 - w], steps);
 }
 
 }  // namespace step_detail
@@ -299,7 +375,7 @@ template <class Hooks>
 template <class Hooks>
 bool ExecuteStep(World& world, Hooks& hooks) {
   using namespace step_detail;
-  const Machine m(world);
+  const Machine m = Machine::Of(world);
   const unsigned w = world.battle.ActiveWarrior;
   Warrior& warrior = world.warriors[w];
   QueueEntry* const queue = warrior.Queue.data();
@@ -309,7 +385,8 @@ bool ExecuteStep(World& world, Hooks& hooks) {
   const unsigned pc = queue[current].Address;
   // The counter moves on before the instruction runs, as the hooks see it.
   queue[current].Address = Advance(pc, m.MaxAddress());
-  const Outcome r = Dispatch(m, hooks, w, pc, m.Load(pc));
+  const CellWord ir = m.Load(pc);
+  const Outcome r = Instructions<Hooks>[WordOp(ir)](m, hooks, w, pc, ir);
   const bool lastDied = r.fate == Fate::Dies && previous == current;
   queue[current].Address = static_cast<uint16_t>(r.pc);
   warrior.Current =
@@ -326,31 +403,16 @@ bool ExecuteStep(World& world, Hooks& hooks) {
 template <class Hooks>
 bool RunBatch(World& world, Hooks& hooks) {
   using namespace step_detail;
-  const Machine m(world);
-  Side first(world, 0);
-  Side second(world, 1);
-  unsigned active = world.battle.ActiveWarrior;
+  Batch<Hooks> batch(world, hooks);
   unsigned left = world.battle.BatchLeft;
-  bool lastDied = false;
-  // Unrolled by two, so that each warrior's turn has its own dispatch and
-  // the test of active is made only on entry.
-  for (;;) {
-    if (active == 0) {
-      if (left == 0) break;
-      --left;
-      active = 1;
-      if ((lastDied = Turn(m, first, hooks, 0))) break;
-    }
-    if (left == 0) break;
-    --left;
-    active = 0;
-    if ((lastDied = Turn(m, second, hooks, 1))) break;
+  while (left > 0 && !batch.lastDied) {
+    const unsigned steps = std::min(left, ChainSteps);
+    RunChain(batch, steps);
+    left -= steps - batch.left;
   }
-  first.Store(world, 0);
-  second.Store(world, 1);
-  world.battle.ActiveWarrior = static_cast<uint8_t>(active);
+  batch.Store(world);
   world.battle.BatchLeft = static_cast<uint16_t>(left);
-  return lastDied;
+  return batch.lastDied;
 }
 
 }  // namespace skarmix
