@@ -384,7 +384,7 @@ bool ExecuteStep(World& world, Hooks& hooks) {
   const unsigned nxt = queue[current].Next;
   const unsigned pc = queue[current].Address;
   // The counter moves on before the instruction runs, as the hooks see it.
-  queue[current].Address = Advance(pc, m.MaxAddress());
+  queue[current].Address = static_cast<uint16_t>(m.Advance(pc));
   const CellWord ir = m.Load(pc);
   const Outcome r = Instructions<Hooks>[WordOp(ir)](m, hooks, w, pc, ir);
   const bool lastDied = r.fate == Fate::Dies && previous == current;
