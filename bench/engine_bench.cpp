@@ -1,6 +1,7 @@
 // Steps per second of the console loop: batches of Response steps through
 // RunBatch, warriors alternating, a new round when one dies or the budget
-// runs out.
+// runs out. Beside it, as the baseline, the same loop run by a plain switch
+// interpreter of the same rules.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/queue.h"
+#include "engine/reference_step.h"
 #include "engine/step.h"
 
 namespace skarmix {
@@ -33,15 +35,61 @@ const std::vector<CoreCell> Dwarf = {
 
 // Every process loops through the SPL, so the warrior gains a process every
 // other turn until the imp runs over its code, some 2500 processes by then.
+// Two of them fill their queues up to MaxProc in 16000 steps and then run
+// full till the end of the round.
 const std::vector<CoreCell> Splitter = {
     Cell(SPL, Direct, 0, Direct, 0),
     Cell(JMP, Direct, -1, Direct, 0),
 };
 
+// The engine's batch loop.
+class Engine {
+ public:
+  void StartRound(const World& /*world*/) {}
+  bool RunBatch(World& world) { return skarmix::RunBatch(world, hooks_); }
+
+ private:
+  NoHooks hooks_;
+};
+
+// The plain interpreter, one step at a time over its own core of 6-byte
+// cells, with the queues in the World.
+class PlainSwitch {
+ public:
+  void StartRound(const World& world) {
+    std::transform(world.arena.Core.begin(), world.arena.Core.begin() + CoreSize, core_.begin(),
+                   [](const CoreCell& c) {
+                     return PlainCell{c.Op, c.A, c.B};
+                   });
+  }
+  bool RunBatch(World& world) {
+    for (unsigned left = world.battle.BatchLeft; left > 0;) {
+      world.battle.BatchLeft = static_cast<uint16_t>(--left);
+      if (test::ReferenceStep(core_.data(), world, hooks_)) return true;
+    }
+    return false;
+  }
+
+ private:
+  struct PlainCell {
+    uint8_t Op;
+    uint16_t A;
+    uint16_t B;
+    friend bool operator==(const PlainCell&, const PlainCell&) = default;
+  };
+  static_assert(sizeof(PlainCell) == 6);
+
+  std::array<PlainCell, MaxCoreCells> core_;
+  NoHooks hooks_;
+};
+
+template <class Runner>
 class ConsoleLoop {
  public:
   ConsoleLoop(const std::vector<CoreCell>& first, const std::vector<CoreCell>& second)
-      : world_(std::make_unique<World>()), code_{first, second} {
+      : world_(std::make_unique<World>()),
+        runner_(std::make_unique<Runner>()),
+        code_{first, second} {
     world_->settings.MaxAddress = CoreSize - 1;
     for (Warrior& warrior : world_->warriors) warrior.Queue.assign(QueueEntries, {});
     InitQueues(*world_);
@@ -57,7 +105,7 @@ class ConsoleLoop {
         static_cast<uint16_t>(std::min<int32_t>(world_->settings.Response, battle.RemainingSteps));
     battle.RemainingSteps -= battle.BatchLeft;
     const unsigned size = battle.BatchLeft;
-    roundOver_ = RunBatch(*world_, hooks_);
+    roundOver_ = runner_->RunBatch(*world_);
     return size - battle.BatchLeft;
   }
 
@@ -76,28 +124,45 @@ class ConsoleLoop {
     }
     world.battle.ActiveWarrior = static_cast<uint8_t>(round_ % 2);
     world.battle.RemainingSteps = 2 * (world.settings.Cycles + 1);
+    runner_->StartRound(world);
     roundOver_ = false;
     ++round_;
   }
 
   std::unique_ptr<World> world_;
+  std::unique_ptr<Runner> runner_;
   std::array<std::vector<CoreCell>, 2> code_;
-  NoHooks hooks_;
   bool roundOver_ = false;
   unsigned round_ = 0;
 };
 
-void StepsPerSecond(benchmark::State& state, const std::vector<CoreCell>& first,
-                    const std::vector<CoreCell>& second) {
-  ConsoleLoop loop(first, second);
+template <class Runner>
+void Steps(benchmark::State& state, const std::vector<CoreCell>& first,
+           const std::vector<CoreCell>& second) {
+  ConsoleLoop<Runner> loop(first, second);
   int64_t steps = 0;
   for (auto _ : state) steps += loop.Batch();
   state.SetItemsProcessed(steps);
 }
 
+void StepsPerSecond(benchmark::State& state, const std::vector<CoreCell>& first,
+                    const std::vector<CoreCell>& second) {
+  Steps<Engine>(state, first, second);
+}
+
+void PlainSwitchSteps(benchmark::State& state, const std::vector<CoreCell>& first,
+                      const std::vector<CoreCell>& second) {
+  Steps<PlainSwitch>(state, first, second);
+}
+
 BENCHMARK_CAPTURE(StepsPerSecond, ImpVersusImp, Imp, Imp);
 BENCHMARK_CAPTURE(StepsPerSecond, DwarfVersusImp, Dwarf, Imp);
 BENCHMARK_CAPTURE(StepsPerSecond, SplitterVersusImp, Splitter, Imp);
+BENCHMARK_CAPTURE(StepsPerSecond, SplitterVersusSplitter, Splitter, Splitter);
+BENCHMARK_CAPTURE(PlainSwitchSteps, ImpVersusImp, Imp, Imp);
+BENCHMARK_CAPTURE(PlainSwitchSteps, DwarfVersusImp, Dwarf, Imp);
+BENCHMARK_CAPTURE(PlainSwitchSteps, SplitterVersusImp, Splitter, Imp);
+BENCHMARK_CAPTURE(PlainSwitchSteps, SplitterVersusSplitter, Splitter, Splitter);
 
 }  // namespace
 }  // namespace skarmix

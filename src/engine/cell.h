@@ -3,10 +3,17 @@
 //   operation byte:  7 6 5 4 | 3 2 | 1 0
 //                    code    | A   | B     (addressing modes)
 //   A-field, B-field: unsigned 16 bits, always in 0..MaxAddress
+//
+// A cell fills 8 bytes, so the step can read and write it as one word
+// (little-endian, bytes 1, 6 and 7 padding of no meaning):
+//   bits 0-7 operation byte | 16-31 A-field | 32-47 B-field
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace skarmix {
@@ -35,12 +42,45 @@ inline constexpr std::array<std::string_view, 13> OpNames = {
     "DAT", "MOV", "ADD", "SUB", "CMP", "SLT", "JMP", "JMN", "JMZ", "DJN", "SPL", "EQU", "END"};
 inline constexpr std::string_view ModeChars = "# @<";
 
-struct CoreCell {
+struct alignas(8) CoreCell {
   uint8_t Op;
   uint16_t A;
   uint16_t B;
   friend constexpr bool operator==(const CoreCell&, const CoreCell&) = default;
 };
+
+static_assert(sizeof(CoreCell) == 8 && offsetof(CoreCell, A) == 2 && offsetof(CoreCell, B) == 4);
+static_assert(std::endian::native == std::endian::little);
+
+// A cell as one word, the form in which the step reads and writes the core.
+using CellWord = uint64_t;
+
+// The bits that CMP compares: the operation byte and both fields.
+inline constexpr CellWord CellWordBits = 0x0000'ffff'ffff'00ff;
+
+inline CellWord LoadCellWord(const CoreCell& cell) {
+  CellWord word;
+  std::memcpy(&word, &cell, sizeof word);
+  return word;
+}
+inline void StoreCellWord(CoreCell& cell, CellWord word) {
+  std::memcpy(&cell, &word, sizeof word);
+}
+constexpr uint8_t WordOp(CellWord word) {
+  return static_cast<uint8_t>(word);
+}
+constexpr unsigned WordA(CellWord word) {
+  return static_cast<uint16_t>(word >> 16);
+}
+constexpr unsigned WordB(CellWord word) {
+  return static_cast<uint16_t>(word >> 32);
+}
+constexpr CellWord WithWordA(CellWord word, unsigned a) {
+  return (word & ~(CellWord{0xffff} << 16)) | CellWord{a} << 16;
+}
+constexpr CellWord WithWordB(CellWord word, unsigned b) {
+  return (word & ~(CellWord{0xffff} << 32)) | CellWord{b} << 32;
+}
 
 constexpr uint8_t PackOp(unsigned code, unsigned aMode, unsigned bMode) {
   return static_cast<uint8_t>(code << 4 | aMode << 2 | bMode);

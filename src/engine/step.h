@@ -11,15 +11,24 @@
 //   AfterInstruction(warrior, pc, died)    last, for the executed
 //       instruction; died means it was a DAT.
 // In one step they come in this order: A predecrement, B predecrement, the
-// operation's write, the instruction.
+// operation's write, the instruction. Hooks watch; they do not write the core.
 //
 // ExecuteStep keeps the World current throughout, so its hooks may read the
 // warrior records and battle state; at AfterInstruction they stand as just
 // before the end of the step, with the executing warrior still active.
 // RunBatch holds them in registers until the batch ends: its hooks may rely
 // only on the core and their arguments.
+//
+// Both run the same handlers, one for each of the 256 operation bytes, made
+// from one template (Execute) with the code and both addressing modes fixed,
+// so that a step decodes nothing but the byte it dispatches on. Cells are
+// read and written whole, as one word. ExecuteStep calls the handler of its
+// byte through a table; RunBatch chains them by tail calls, see Handle.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -45,224 +54,318 @@ struct NoHooks {
 namespace step_detail {
 
 // What a step reads but never changes during a battle.
-struct CoreBounds {
-  explicit CoreBounds(World& world)
-      : core(world.arena.Core.data()),
-        coreSize(static_cast<unsigned>(world.settings.CoreSize())),
-        maxAddress(static_cast<unsigned>(world.settings.MaxAddress)),
-        maxProc(static_cast<unsigned>(world.settings.MaxProc)) {}
+struct Machine {
+  static Machine Of(World& world) {
+    return {world.arena.Core.data(), static_cast<unsigned>(world.settings.CoreSize()),
+            static_cast<unsigned>(world.settings.MaxProc)};
+  }
+  CellWord Load(unsigned address) const { return LoadCellWord(core[address]); }
+  unsigned MaxAddress() const { return coreSize - 1; }
+  // Advance against the core size, which is at hand, not MaxAddress.
+  unsigned Advance(unsigned pc) const { return pc + 1 == coreSize ? 0 : pc + 1; }
+
   CoreCell* core;
   unsigned coreSize;
-  unsigned maxAddress;
   unsigned maxProc;
 };
 
-// The queue state of the warrior whose turn it is, read and written where it
-// lives in the World.
-class InPlace : public CoreBounds {
- public:
-  explicit InPlace(World& world) : CoreBounds(world), world_(world) {}
-  unsigned Active() const { return world_.battle.ActiveWarrior; }
-  uint16_t& Current() { return Mover().Current; }
-  uint16_t& FreeHead() { return Mover().FreeHead; }
-  uint16_t& Previous() { return world_.battle.Previous[Active()]; }
-  QueueEntry* Queue() { return Mover().Queue.data(); }
-  void PassTurn() { world_.battle.ActiveWarrior = static_cast<uint8_t>(1 - Active()); }
+// What an instruction does to its process besides setting its counter.
+enum class Fate : uint8_t { Continue, Dies, Splits };
 
- private:
-  Warrior& Mover() { return world_.warriors[Active()]; }
-  World& world_;
+struct Outcome {
+  unsigned pc;  // where the process goes on
+  Fate fate = Fate::Continue;
+  unsigned spawn = 0;  // where a new process starts, for Splits
 };
 
-// The same state copied into locals for a batch: the mover's and the other
-// warrior's, swapped at every turn so that neither is indexed by warrior.
-// A store into a core field may alias any 16-bit or byte member of the
-// World and would force a reload of each after every write; these copies
-// live outside it, so the compiler can keep them in registers.
-class InRegisters : public CoreBounds {
- public:
-  explicit InRegisters(World& world)
-      : CoreBounds(world),
-        active_(world.battle.ActiveWarrior),
-        mover_(Load(world, active_)),
-        waiting_(Load(world, 1 - active_)) {}
-  void Store(World& world) const {
-    world.battle.ActiveWarrior = static_cast<uint8_t>(active_);
-    Store(world, active_, mover_);
-    Store(world, 1 - active_, waiting_);
-  }
-  unsigned Active() const { return active_; }
-  unsigned& Current() { return mover_.current; }
-  unsigned& FreeHead() { return mover_.freeHead; }
-  unsigned& Previous() { return mover_.previous; }
-  QueueEntry* Queue() { return mover_.queue; }
-  void PassTurn() {
-    active_ ^= 1;
-    std::swap(mover_, waiting_);
-  }
-
- private:
-  struct Side {
-    QueueEntry* queue;
-    unsigned current;
-    unsigned freeHead;
-    unsigned previous;
-  };
-  static Side Load(World& world, unsigned w) {
-    Warrior& warrior = world.warriors[w];
-    return {warrior.Queue.data(), warrior.Current, warrior.FreeHead, world.battle.Previous[w]};
-  }
-  static void Store(World& world, unsigned w, const Side& side) {
-    world.warriors[w].Current = static_cast<uint16_t>(side.current);
-    world.warriors[w].FreeHead = static_cast<uint16_t>(side.freeHead);
-    world.battle.Previous[w] = static_cast<uint16_t>(side.previous);
-  }
-  unsigned active_;
-  Side mover_;
-  Side waiting_;
-};
-
-// Everything a core write does besides the write itself.
-template <class Hooks, class Change>
-inline void WriteCell(Hooks& hooks, CoreCell* core, unsigned w, unsigned pc, unsigned address,
-                      WriteMark mark, Change change) {
+// Cells are written whole: a narrow write followed by a whole read of the
+// same cell, or the reverse, would stall on store forwarding.
+template <class Hooks>
+[[gnu::always_inline]] inline void WriteWord(const Machine& m, Hooks& hooks, unsigned w,
+                                             unsigned pc, unsigned address, WriteMark mark,
+                                             CellWord word) {
   hooks.BeforeCoreWrite(static_cast<int>(w), static_cast<uint16_t>(pc),
                         static_cast<uint16_t>(address));
-  change(core[address]);
+  StoreCellWord(m.core[address], word);
   hooks.AfterCoreWrite(static_cast<int>(w), static_cast<uint16_t>(address), mark);
 }
 
 // The address an operand names; a predecrement writes its pointer cell on
 // the way. An immediate operand's address is given by the caller: the A-field
 // itself for the A operand, the executing instruction for the B operand.
-template <class State, class Hooks>
-inline unsigned OperandAddress(State& s, Hooks& hooks, unsigned pc, unsigned mode, unsigned field,
-                               unsigned immediateAddress) {
-  CoreCell* const core = s.core;
-  const unsigned pointer = FoldSum(pc, field, s.coreSize);
-  switch (mode) {
-    case Immediate: return immediateAddress;
-    case Direct: return pointer;
-    case Indirect: return FoldSum(pointer, core[pointer].B, s.coreSize);
-    default: {
-      const uint16_t decremented = Decrement(core[pointer].B, s.maxAddress);
-      WriteCell(hooks, core, s.Active(), pc, pointer, WriteMark::Modify,
-                [decremented](CoreCell& c) { c.B = decremented; });
-      return FoldSum(pointer, decremented, s.coreSize);
+template <unsigned Mode, class Hooks>
+[[gnu::always_inline]] inline unsigned OperandAddress(const Machine& m, Hooks& hooks, unsigned w,
+                                                      unsigned pc, unsigned field,
+                                                      unsigned immediateAddress) {
+  if constexpr (Mode == Immediate) return immediateAddress;
+  const unsigned pointer = FoldSum(pc, field, m.coreSize);
+  if constexpr (Mode == Direct) return pointer;
+  const CellWord cell = m.Load(pointer);
+  if constexpr (Mode == Indirect) return FoldSum(pointer, WordB(cell), m.coreSize);
+  const unsigned decremented = Decrement(WordB(cell), m.MaxAddress());
+  WriteWord(m, hooks, w, pc, pointer, WriteMark::Modify, WithWordB(cell, decremented));
+  return FoldSum(pointer, decremented, m.coreSize);
+}
+
+// The handler of operation byte Op: instruction ir at pc, executed by
+// warrior w.
+template <uint8_t Op, class Hooks>
+[[gnu::always_inline]] inline Outcome Execute(const Machine& m, Hooks& hooks, unsigned w,
+                                              unsigned pc, CellWord ir) {
+  constexpr unsigned code = OpCode(Op);
+  constexpr unsigned aMode = AMode(Op);
+  constexpr unsigned bMode = BMode(Op);
+  constexpr bool aImmediate = aMode == Immediate;
+  const unsigned coreSize = m.coreSize;
+  const unsigned following = m.Advance(pc);
+
+  // The A cell is copied before the B operand, whose predecrement may write
+  // it. A direct A-field of 0 names the instruction, which is at hand.
+  constexpr bool usesACell =
+      !aImmediate && (code == MOV || code == ADD || code == SUB || code == CMP || code == SLT);
+  unsigned aAddress = pc;
+  CellWord ac = ir;
+  if (aMode != Direct || !usesACell || WordA(ir) != 0) {
+    aAddress = OperandAddress<aMode>(m, hooks, w, pc, WordA(ir), WordA(ir));
+    if constexpr (usesACell) ac = m.Load(aAddress);
+  }
+  const unsigned bAddress = OperandAddress<bMode>(m, hooks, w, pc, WordB(ir), pc);
+  // An immediate B operand's cell is IR as fetched. The A operand's
+  // predecrement may have changed the B-field of that cell in the core since,
+  // but every write to it replaces the B-field, so IR serves as its base too.
+  CellWord bc = ir;
+  if constexpr (bMode != Immediate) bc = m.Load(bAddress);
+
+  const auto write = [&](WriteMark mark, CellWord word) {
+    WriteWord(m, hooks, w, pc, bAddress, mark, word);
+  };
+  const auto jumpIf = [&](bool taken) { return Outcome{taken ? aAddress : following}; };
+  const auto skipIf = [&](bool taken) { return Outcome{taken ? m.Advance(following) : following}; };
+  // ADD and SUB: the B-field, or both fields when the A operand is a cell.
+  const auto arithmetic = [&](auto fold) {
+    if constexpr (aImmediate) {
+      write(WriteMark::BModify, WithWordB(bc, fold(WordB(bc), WordA(ir), coreSize)));
+    } else {
+      const CellWord sum = WithWordA(bc, fold(WordA(bc), WordA(ac), coreSize));
+      write(WriteMark::BModify, WithWordB(sum, fold(WordB(bc), WordB(ac), coreSize)));
     }
+    return Outcome{following};
+  };
+
+  switch (code) {
+    case DAT: return {following, Fate::Dies};
+    case MOV:
+      if constexpr (aImmediate) {
+        write(WriteMark::Modify, WithWordB(bc, WordA(ir)));
+      } else {
+        write(WriteMark::Modify, ac);
+        hooks.AfterCellCopy(static_cast<int>(w), static_cast<uint16_t>(bAddress));
+      }
+      return {following};
+    case ADD: return arithmetic(FoldSum);
+    case SUB: return arithmetic(FoldDifference);
+    case CMP: return skipIf(aImmediate ? WordA(ir) == WordB(bc) : ((ac ^ bc) & CellWordBits) == 0);
+    case SLT: return skipIf((aImmediate ? WordA(ir) : WordB(ac)) < WordB(bc));
+    case JMP: return {aAddress};
+    case JMN: return jumpIf(WordB(bc) != 0);
+    case JMZ: return jumpIf(WordB(bc) == 0);
+    case DJN: {
+      const unsigned count = Decrement(WordB(bc), m.MaxAddress());
+      write(WriteMark::BModify, WithWordB(bc, count));
+      return jumpIf(count != 0);
+    }
+    case SPL: return {following, Fate::Splits, aAddress};
+    default: return {following};  // codes that are no operation
   }
 }
 
-// One step of the warrior whose turn it is; true when it lost its last
-// process. Forced inline: only inside the batch loop can the compiler keep
-// InRegisters in registers, and some compilers find the step too big.
-template <class State, class Hooks>
-[[gnu::always_inline]] inline bool Step(State& s, Hooks& hooks) {
-  CoreCell* const core = s.core;
-  const unsigned w = s.Active();
-  QueueEntry* const queue = s.Queue();
-  const unsigned cur = s.Current();
-  QueueEntry& process = queue[cur];
-  // Taken now: a DAT or SPL relinks process.Next before the step ends.
-  const unsigned nxt = process.Next;
-  const unsigned pc = process.Address;
-  const uint16_t following = Advance(pc, s.maxAddress);
-  process.Address = following;
+// ExecuteStep's handlers, one call each through a table.
+template <uint8_t Op, class Hooks>
+Outcome Instruction(const Machine& m, Hooks& hooks, unsigned w, unsigned pc, CellWord ir) {
+  return Execute<Op>(m, hooks, w, pc, ir);
+}
 
-  const CoreCell ir = core[pc];
-  const bool aImmediate = AMode(ir.Op) == Immediate;
-  const unsigned aAddress = OperandAddress(s, hooks, pc, AMode(ir.Op), ir.A, ir.A);
-  // Copied before the B operand, whose predecrement may write this cell. An
-  // immediate A operand's cell is IR, but the operations then use IR.A alone.
-  const CoreCell ac = core[aAddress];
-  const unsigned bAddress = OperandAddress(s, hooks, pc, BMode(ir.Op), ir.B, pc);
-  CoreCell bc = core[bAddress];
-  // An immediate B operand's cell is IR, which the A operand's predecrement
-  // may have changed in the core.
-  if (BMode(ir.Op) == Immediate) bc = ir;
-  const unsigned coreSize = s.coreSize;
-  const auto jump = [&] { process.Address = static_cast<uint16_t>(aAddress); };
-  const auto skip = [&] { process.Address = Advance(following, s.maxAddress); };
-  const auto write = [&](WriteMark mark, auto change) {
-    WriteCell(hooks, core, w, pc, bAddress, mark, change);
-  };
+template <class Hooks, size_t... Ops>
+constexpr auto MakeInstructions(std::index_sequence<Ops...>) {
+  return std::array{&Instruction<static_cast<uint8_t>(Ops), Hooks>...};
+}
 
-  // ADD and SUB: the B-field, or both fields when the A operand is a cell.
-  const auto arithmetic = [&](auto fold) {
-    write(WriteMark::BModify, [&](CoreCell& c) {
-      if (aImmediate) {
-        c.B = fold(bc.B, ir.A, coreSize);
-      } else {
-        c.A = fold(bc.A, ac.A, coreSize);
-        c.B = fold(bc.B, ac.B, coreSize);
-      }
-    });
-  };
+template <class Hooks>
+inline constexpr auto Instructions = MakeInstructions<Hooks>(std::make_index_sequence<256>{});
 
-  bool died = false;
-  bool lastDied = false;
-  switch (OpCode(ir.Op)) {
-    case DAT:
-      died = true;
-      if (s.Previous() == cur) {
-        // The ring keeps its only entry; the round is over.
-        lastDied = true;
-      } else {
-        queue[s.Previous()].Next = static_cast<uint16_t>(nxt);
-        process.Next = static_cast<uint16_t>(s.FreeHead());
-        s.FreeHead() = cur;
-        s.Current() = s.Previous();
-      }
-      break;
-    case MOV:
-      if (aImmediate) {
-        write(WriteMark::Modify, [&](CoreCell& c) { c.B = ir.A; });
-      } else {
-        write(WriteMark::Modify, [&](CoreCell& c) { c = ac; });
-        hooks.AfterCellCopy(static_cast<int>(w), static_cast<uint16_t>(bAddress));
-      }
-      break;
-    case ADD: arithmetic(FoldSum); break;
-    case SUB: arithmetic(FoldDifference); break;
-    case CMP:
-      if (aImmediate ? ir.A == bc.B : ac == bc) skip();
-      break;
-    case SLT:
-      if ((aImmediate ? ir.A : ac.B) < bc.B) skip();
-      break;
-    case JMP: jump(); break;
-    case JMN:
-      if (bc.B != 0) jump();
-      break;
-    case JMZ:
-      if (bc.B == 0) jump();
-      break;
-    case DJN: {
-      const uint16_t count = Decrement(bc.B, s.maxAddress);
-      write(WriteMark::BModify, [count](CoreCell& c) { c.B = count; });
-      if (count != 0) jump();
-      break;
-    }
-    case SPL:
-      // The new process goes right behind the splitting one, so both run
-      // after every other process of the warrior, the splitter first.
-      if (s.FreeHead() < s.maxProc) {
-        const unsigned fresh = s.FreeHead();
-        process.Next = static_cast<uint16_t>(fresh);
-        s.FreeHead() = queue[fresh].Next;
-        queue[fresh].Address = static_cast<uint16_t>(aAddress);
-        queue[fresh].Next = static_cast<uint16_t>(nxt);
-        s.Current() = fresh;
-      }
-      break;
-    default: break;  // codes that are no operation
+// The operation's change to the ring: a dying process leaves it for the
+// front of the free chain, unless it is the last; a split puts a new entry
+// right behind the splitting one while the free chain can spare one.
+// Returns the entry that will stand before nxt, the process after current.
+template <class Index>
+inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsigned previous,
+                       Index& freeHead, unsigned maxProc, Outcome r) {
+  if (r.fate == Fate::Dies && previous != current) {
+    queue[previous].Next = static_cast<uint16_t>(nxt);
+    queue[current].Next = static_cast<uint16_t>(freeHead);
+    freeHead = static_cast<Index>(current);
+    return previous;
   }
-  hooks.AfterInstruction(static_cast<int>(w), static_cast<uint16_t>(pc), died);
+  if (r.fate == Fate::Splits && freeHead < maxProc) {
+    const unsigned fresh = freeHead;
+    queue[current].Next = static_cast<uint16_t>(fresh);
+    freeHead = queue[fresh].Next;
+    queue[fresh] = {static_cast<uint16_t>(r.spawn), static_cast<uint16_t>(nxt)};
+    return fresh;
+  }
+  return current;
+}
 
-  s.Previous() = s.Current();
-  s.Current() = nxt;
-  s.PassTurn();
-  return lastDied;
+// A warrior's queue state during a batch, one per warrior so that turns
+// alternate without swapping anything. The counter of the process whose turn
+// it is travels apart, in a register; while the warrior has one process its
+// entry's Address is brought up to date only when the ring changes or the
+// batch ends.
+class Side {
+ public:
+  Side(World& world, unsigned w)
+      : queue_(world.warriors[w].Queue.data()),
+        current_(world.warriors[w].Current),
+        next_(queue_[current_].Next),
+        previous_(world.battle.Previous[w]),
+        freeHead_(world.warriors[w].FreeHead) {}
+
+  void Store(World& world, unsigned w, unsigned pc) const {
+    queue_[current_].Address = static_cast<uint16_t>(pc);
+    world.warriors[w].Current = static_cast<uint16_t>(current_);
+    world.warriors[w].FreeHead = static_cast<uint16_t>(freeHead_);
+    world.battle.Previous[w] = static_cast<uint16_t>(previous_);
+  }
+
+  unsigned FirstPc() const { return queue_[current_].Address; }
+  bool Alone() const { return previous_ == current_; }
+
+  // Ends the turn of the current process, as r says, in a ring of more than
+  // one process or by a change of the ring; returns the counter of the
+  // process whose turn comes next.
+  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned maxProc) {
+    const unsigned nxt = next_;
+    queue_[current_].Address = static_cast<uint16_t>(r.pc);
+    previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
+    current_ = nxt;
+    // The entry is read whole: its Next is kept for the turn after, so that
+    // a turn waits for one load from the queue, not two in a row.
+    const QueueEntry entry = queue_[nxt];
+    next_ = entry.Next;
+    return entry.Address;
+  }
+
+ private:
+  QueueEntry* queue_;
+  unsigned current_;
+  unsigned next_;  // the Next of current_, which no turn of the other warrior changes
+  unsigned previous_;
+  unsigned freeHead_;
+};
+
+template <class Hooks>
+struct Batch;
+
+template <class Hooks>
+using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc,
+                         unsigned waitingPc, unsigned left);
+
+// RunBatch's handlers call each other: each ends by dispatching the other
+// warrior's instruction, as a tail call, so that a step costs one indirect
+// jump. Each warrior has a set for when it has one process, which need not
+// look at the ring, and a set for a ring of more. A chain of them stops after
+// this many steps and returns, so that a compiler which makes real calls of
+// them needs only this many frames.
+inline constexpr unsigned ChainSteps = 256;
+
+template <unsigned W, bool Alone, class Hooks>
+const Handler<Hooks>* HandlersOf();
+
+// The set of handlers for warrior w's queue as it stands.
+template <class Hooks>
+const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
+  if (w == 0) return side.Alone() ? HandlersOf<0, true, Hooks>() : HandlersOf<0, false, Hooks>();
+  return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
+}
+
+// What the handlers of a chain share in memory; the two program counters
+// and the steps left travel as arguments instead.
+template <class Hooks>
+struct Batch {
+  Batch(World& world, Hooks& hooks)
+      : machine(Machine::Of(world)),
+        hooks(hooks),
+        sides{Side(world, 0), Side(world, 1)},
+        handlers{HandlersFor<Hooks>(0, sides[0]), HandlersFor<Hooks>(1, sides[1])},
+        pcs{sides[0].FirstPc(), sides[1].FirstPc()},
+        active(world.battle.ActiveWarrior) {}
+
+  void Store(World& world) const {
+    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, pcs[w]);
+    world.battle.ActiveWarrior = static_cast<uint8_t>(active);
+  }
+
+  Machine machine;
+  Hooks& hooks;
+  std::array<Side, 2> sides;
+  std::array<const Handler<Hooks>*, 2> handlers;
+  std::array<unsigned, 2> pcs;
+  unsigned active;
+  unsigned left = 0;  // of the last chain, when it stopped
+  bool lastDied = false;
+};
+
+// Warrior W's turn at instruction ir, then the turn of the other, whose
+// next counter is waitingPc, while left allows. Alone says that W has one
+// process, whose counter is pc and whose entry in the ring may be stale.
+template <uint8_t Op, unsigned W, bool Alone, class Hooks>
+void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc, unsigned waitingPc,
+            unsigned left) {
+  const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
+  const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
+  batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
+                               r.fate == Fate::Dies);
+  const bool lastDied = Alone && r.fate == Fate::Dies;
+  unsigned next = r.pc;
+  if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
+    Side& side = batch.sides[W];
+    next = side.PassInRing(r, m.maxProc);
+    // Only a split can end being alone, only a death can start it.
+    if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
+      batch.handlers[W] = HandlersFor<Hooks>(W, side);
+    }
+  }
+  if (--left == 0 || lastDied) [[unlikely]] {
+    batch.pcs[W] = next;
+    batch.pcs[1 - W] = waitingPc;
+    batch.active = 1 - W;
+    batch.left = left;
+    batch.lastDied = lastDied;
+    return;
+  }
+  const CellWord waitingIr = m.Load(waitingPc);
+  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, waitingPc, next, left);
+}
+
+template <unsigned W, bool Alone, class Hooks, size_t... Ops>
+constexpr std::array<Handler<Hooks>, 256> MakeHandlers(std::index_sequence<Ops...>) {
+  return {&Handle<static_cast<uint8_t>(Ops), W, Alone, Hooks>...};
+}
+
+template <unsigned W, bool Alone, class Hooks>
+const Handler<Hooks>* HandlersOf() {
+  static constexpr std::array<Handler<Hooks>, 256> handlers =
+      MakeHandlers<W, Alone, Hooks>(std::make_index_sequence<256>{});
+  return handlers.data();
+}
+
+// Runs a chain of at most `steps` steps from the warrior whose turn it is.
+template <class Hooks>
+void RunChain(Batch<Hooks>& batch, unsigned steps) {
+  const unsigned w = batch.active;
+  const unsigned pc = batch.pcs[w];
+  const CellWord ir = batch.machine.Load(pc);
+  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, pc, batch.pcs[1 - w], steps);
 }
 
 }  // namespace step_detail
@@ -271,24 +374,45 @@ template <class State, class Hooks>
 // last process, which ends the round. The caller counts the step budget.
 template <class Hooks>
 bool ExecuteStep(World& world, Hooks& hooks) {
-  step_detail::InPlace state(world);
-  return step_detail::Step(state, hooks);
+  using namespace step_detail;
+  const Machine m = Machine::Of(world);
+  const unsigned w = world.battle.ActiveWarrior;
+  Warrior& warrior = world.warriors[w];
+  QueueEntry* const queue = warrior.Queue.data();
+  uint16_t& previous = world.battle.Previous[w];
+  const unsigned current = warrior.Current;
+  const unsigned nxt = queue[current].Next;
+  const unsigned pc = queue[current].Address;
+  // The counter moves on before the instruction runs, as the hooks see it.
+  queue[current].Address = static_cast<uint16_t>(m.Advance(pc));
+  const CellWord ir = m.Load(pc);
+  const Outcome r = Instructions<Hooks>[WordOp(ir)](m, hooks, w, pc, ir);
+  const bool lastDied = r.fate == Fate::Dies && previous == current;
+  queue[current].Address = static_cast<uint16_t>(r.pc);
+  warrior.Current =
+      static_cast<uint16_t>(Relink(queue, current, nxt, previous, warrior.FreeHead, m.maxProc, r));
+  hooks.AfterInstruction(static_cast<int>(w), static_cast<uint16_t>(pc), r.fate == Fate::Dies);
+  previous = warrior.Current;
+  warrior.Current = static_cast<uint16_t>(nxt);
+  world.battle.ActiveWarrior = static_cast<uint8_t>(1 - w);
+  return lastDied;
 }
 
 // Steps while battle.BatchLeft > 0, counting each in BatchLeft, and stops
 // right after a step that ended a warrior's last process; true if one did.
 template <class Hooks>
 bool RunBatch(World& world, Hooks& hooks) {
-  step_detail::InRegisters state(world);
+  using namespace step_detail;
+  Batch<Hooks> batch(world, hooks);
   unsigned left = world.battle.BatchLeft;
-  bool lastDied = false;
-  while (left > 0 && !lastDied) {
-    lastDied = step_detail::Step(state, hooks);
-    --left;
+  while (left > 0 && !batch.lastDied) {
+    const unsigned steps = std::min(left, ChainSteps);
+    RunChain(batch, steps);
+    left -= steps - batch.left;
   }
-  state.Store(world);
+  batch.Store(world);
   world.battle.BatchLeft = static_cast<uint16_t>(left);
-  return lastDied;
+  return batch.lastDied;
 }
 
 }  // namespace skarmix
