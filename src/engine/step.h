@@ -11,7 +11,10 @@
 //   AfterInstruction(warrior, pc, died)    last, for the executed
 //       instruction; died means it was a DAT.
 // In one step they come in this order: A predecrement, B predecrement, the
-// operation's write, the instruction. Hooks watch; they do not write the core.
+// operation's write, the instruction. Hooks watch; they do not write the core,
+// except ExecuteStep's AfterInstruction, after which the step reads no cell
+// (the full-debugging loop opens the debugger there, which may enter an
+// instruction).
 //
 // ExecuteStep keeps the World current throughout, so its hooks may read the
 // warrior records and battle state; at AfterInstruction they stand as just

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -158,6 +159,47 @@ TEST(FullDebug, ATraceOpensTheDebuggerWhenItsCountRunsOut) {
   ASSERT_EQ(probe.entries.size(), 2u);
   EXPECT_TRUE(probe.entries[1].TraceExpired);
   EXPECT_EQ(probe.stepsLeft[1], 17);  // three steps from the first
+}
+
+TEST(FullDebug, StepsRunAsABatchOrOneByOneGiveTheSameRound) {
+  // A watch point that no step reaches makes the loop look around every
+  // step; without it the steps between frames run as a batch.
+  struct Outcome {
+    std::array<CoreCell, 8000> core;
+    ScreenMemory screen;
+    std::vector<uint8_t> flags;
+    int32_t remaining;
+    bool tied;
+    uint8_t active;
+  };
+  const auto run = [](bool watched) {
+    test::ScreenSession s;
+    World& world = s.world();
+    StartRound(world, {"ADD #4, 3", "MOV 2, @2", "JMP -2, 0", "DAT #0, #0"});
+    world.arena.Core[500] = test::ParseCell("MOV 0, 1", 8000);
+    world.settings.Cycles = 3000;
+    world.settings.Response = 37;
+    if (watched) world.arena.CellFlags[7000] |= WatchFlag;
+    DebugProbe probe([](World&) {});
+    RunFullDebug(world, probe, s.screen());
+    EXPECT_TRUE(probe.entries.empty());
+    world.arena.CellFlags[7000] &= ~WatchFlag;
+    Outcome outcome{{},
+                    s.screen().memory(),
+                    world.arena.CellFlags,
+                    world.battle.RemainingSteps,
+                    world.battle.RoundTied,
+                    world.battle.ActiveWarrior};
+    std::copy_n(world.arena.Core.begin(), 8000, outcome.core.begin());
+    return outcome;
+  };
+  const Outcome batched = run(false), stepped = run(true);
+  EXPECT_EQ(batched.core, stepped.core);
+  EXPECT_EQ(batched.screen.Cells, stepped.screen.Cells);
+  EXPECT_EQ(batched.flags, stepped.flags);
+  EXPECT_EQ(batched.remaining, stepped.remaining);
+  EXPECT_EQ(batched.tied, stepped.tied);
+  EXPECT_EQ(batched.active, stepped.active);
 }
 
 }  // namespace
