@@ -1,9 +1,6 @@
 // Arbitrary bytes as two warrior sources and a core size: both are
 // assembled and, when both load, fight a short battle. Any input must end in
 // a load, a diagnostic or a result: never a crash.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -13,25 +10,15 @@
 #include "asm/load_warrior.h"
 #include "engine/driver.h"
 #include "engine/state.h"
+#include "fuzz_support.h"
 #include "platform/exit.h"
 #include "support/null_console.h"
 #include "support/quiet_ui.h"
 
-namespace {
-
-const std::string& Folder() {
-  static std::string dir = [] {
-    std::string pattern = "/tmp/skarmix-fuzz-XXXXXX";
-    return std::string(mkdtemp(pattern.data()));
-  }();
-  return dir;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace skarmix;
   if (size < 3) return 0;
+  fuzz::ScratchFolder::Enter();
   auto world = std::make_unique<World>();
   world->settings.MaxAddress = static_cast<int16_t>((data[0] << 8 | data[1]) % 10000);
   world->settings.MaxProc = static_cast<int16_t>(1 + data[2] % 64);
@@ -46,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Assembler as(*world, console);
   try {
     for (int i = 0; i < 2; ++i) {
-      std::string path = Folder() + "/W" + std::to_string(i) + ".RED";
+      const std::string path = "./W" + std::to_string(i) + ".RED";
       std::ofstream(path, std::ios::binary) << sources[i];
       LoadWarrior(as, path);
     }

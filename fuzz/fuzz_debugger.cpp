@@ -2,32 +2,19 @@
 // ring, and the keys the user types. Any keys must end in a closed debugger
 // with the window stack empty: never a crash or a hang.
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "fuzz_support.h"
 #include "interact/debugger.h"
 #include "support/screen_session.h"
-
-namespace {
-
-// The core dump writes into the working folder.
-void EnterFolder() {
-  static const bool entered = [] {
-    std::string pattern = "/tmp/skarmix-fuzz-XXXXXX";
-    return chdir(mkdtemp(pattern.data())) == 0;
-  }();
-  (void)entered;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace skarmix;
   if (size < 8) return 0;
-  EnterFolder();
+  fuzz::ScratchFolder::Enter();
   const int rows = data[0] & 1 ? 50 : 25;
   const int coreSize = 1 + (data[1] << 8 | data[2]) % 10000;
   test::ScreenSession s(rows, coreSize);
@@ -57,8 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   d.MarkerProcess = {static_cast<uint16_t>(data[7] * 40), 0};
   world.battle.RemainingSteps = 100;
   s.terminal.Later();
-  for (size_t i = 8; i < size; ++i) s.terminal.Type({data[i]});
+  fuzz::TypeKeys(s.terminal, std::string_view(reinterpret_cast<const char*>(data + 8), size - 8));
   RunDebugger(s.session());
   if (s.screen().WindowDepth() != 0) abort();
+  fuzz::ScratchFolder::Clear();
   return 0;
 }

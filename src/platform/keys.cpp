@@ -56,6 +56,9 @@ struct Sequence {
 // Recognizes a CSI (Esc [) or SS3 (Esc O) sequence at the start of S, which
 // begins with Esc: parameter bytes, intermediate bytes, one final byte.
 Sequence SequenceAt(std::string_view s) {
+  // Only the first MaxSequence bytes are looked at, so that a long run of
+  // bytes decodes the same whether it came in one read or in several.
+  s = s.substr(0, MaxSequence);
   if (s.size() < 2) return {Sequence::Partial};
   char intro = s[1];
   if (intro != '[' && intro != 'O') return {Sequence::NotMine};

@@ -149,6 +149,31 @@ TEST(KeyDecoder, AnOverlongSequenceIsNoSequence) {
   EXPECT_EQ(Decode({longCsi}, false), keys);
 }
 
+// Found by fuzzing: a sequence ending past its bound was swallowed when it
+// came in one read, but split into keys when it came byte by byte.
+TEST(KeyDecoder, AnOverlongSequenceDecodesTheSameInOneReadOrByteByByte) {
+  struct OverlongCase {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"parameters", "\x1b[" + std::string(40, '1') + "~"},
+      {"intermediates", "\x1b[" + std::string(57, '#') + "C"},
+      {"a final at the bound", "\x1b[" + std::string(30, '2') + "A"},
+  };
+  for (const OverlongCase& c : cases) {
+    std::vector<std::string> bytes;
+    for (char b : c.bytes) bytes.emplace_back(1, b);
+    std::vector<int> keys = {27};
+    keys.insert(keys.end(), c.bytes.begin() + 1, c.bytes.end());
+    EXPECT_EQ(Decode({c.bytes}, true), keys) << c.name;
+    EXPECT_EQ(Decode(bytes, true), keys) << c.name;
+  }
+  // The longest sequence still read as one ends on the bound's last byte.
+  const std::string longest = "\x1b[1;" + std::string(27, '5') + "A";
+  ASSERT_EQ(longest.size(), 32u);
+  EXPECT_EQ(Decode({longest}, false), (std::vector<int>{0, 72}));
+}
+
 TEST(KeyDecoder, AFloodKeepsAFullBufferAndNeverSplitsAnExtendedKey) {
   KeyDecoder decoder;
   decoder.Feed(std::string(255, 'x') + "\x1b[A" + "y");
