@@ -11,8 +11,8 @@ int AddressesPerPosition(int maxAddress, int display) {
   return maxAddress / (display * ScreenColumns) + 1;
 }
 
-MapMarks::MapMarks(World& world, ScreenMemory& screen, int display)
-    : cells_(screen.Cells.data()), flags_(world.arena.CellFlags.data()) {
+MapMarks::MapMarks(const World& world, ScreenMemory& screen, int display)
+    : cells_(screen.Cells.data()) {
   const int k = AddressesPerPosition(world.settings.MaxAddress, display);
   for (int a = 0; a < MaxCoreCells; ++a) position_[a] = static_cast<uint16_t>(a / k);
   for (int w = 0; w < 2; ++w) {
@@ -25,6 +25,28 @@ MapMarks::MapMarks(World& world, ScreenMemory& screen, int display)
 }
 
 namespace {
+
+// The marks and what every step of full debugging keeps besides: the
+// ownership of a cell that a MOV copied whole.
+class OwningMarks {
+ public:
+  OwningMarks(World& world, ScreenMemory& screen, int display)
+      : flags_(world.arena.CellFlags.data()), marks_(world, screen, display) {}
+
+  void BeforeCoreWrite(int, uint16_t, uint16_t) {}
+  void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
+    marks_.AfterCoreWrite(w, address, mark);
+  }
+  void AfterCellCopy(int w, uint16_t address) {
+    flags_[address] =
+        static_cast<uint8_t>((flags_[address] & (BreakFlag | WatchFlag)) | OwnerMarks[w]);
+  }
+  void AfterInstruction(int w, uint16_t pc, bool died) { marks_.AfterInstruction(w, pc, died); }
+
+ private:
+  uint8_t* flags_;
+  MapMarks marks_;
+};
 
 // The calls that can stop the battle: the debugger and the hot keys. Either
 // may set or clear break and watch points, so after one the loop looks at
@@ -60,7 +82,7 @@ class Stops {
 // changes, with the debugger once the step has drawn its marks.
 class DebugMarks {
  public:
-  DebugMarks(World& world, MapMarks& marks, Stops& stops)
+  DebugMarks(World& world, OwningMarks& marks, Stops& stops)
       : world_(world), marks_(marks), stops_(stops) {}
 
   void BeforeCoreWrite(int, uint16_t pc, uint16_t address) {
@@ -84,7 +106,7 @@ class DebugMarks {
 
  private:
   World& world_;
-  MapMarks& marks_;
+  OwningMarks& marks_;
   Stops& stops_;
 };
 
@@ -141,7 +163,7 @@ bool WatchedStep(World& world, DebugMarks& hooks, Stops& stops, TextScreen& scre
 // Steps that nothing can stop (no trace, no break or watch point, no key)
 // up to STEPS, as one batch; returns the steps run. BatchLeft is 0 again
 // before anyone can look.
-unsigned QuietSteps(World& world, MapMarks& marks, unsigned steps, bool& died) {
+unsigned QuietSteps(World& world, OwningMarks& marks, unsigned steps, bool& died) {
   BattleState& battle = world.battle;
   battle.BatchLeft = static_cast<uint16_t>(steps);
   died = RunBatch(world, marks);
@@ -179,7 +201,7 @@ void RunFullDebug(World& world, BattleUi& ui, TextScreen& screen) {
     if (d.TraceCountdown > 0) ++d.TraceCountdown;
   }
   Stops stops(world, ui);
-  MapMarks marks(world, screen.memory(), screen.Rows());
+  OwningMarks marks(world, screen.memory(), screen.Rows());
   DebugMarks hooks(world, marks, stops);
   const unsigned response = std::max<unsigned>(world.settings.Response, 1);
   bool died = false;

@@ -18,28 +18,22 @@ namespace skarmix {
 int AddressesPerPosition(int maxAddress, int display);
 
 // Step hooks that draw each warrior's marks: at the position of every cell
-// a step writes, then at the executed instruction's own position. They also
-// give a cell that a MOV copied whole to the warrior that copied it: full
-// debugging keeps ownership, and in speed mode nothing looks at it.
+// a step writes, then at the executed instruction's own position.
 class MapMarks {
  public:
-  MapMarks(World& world, ScreenMemory& screen, int display);
+  MapMarks(const World& world, ScreenMemory& screen, int display);
 
   void BeforeCoreWrite(int, uint16_t, uint16_t) {}
   void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
     Mark(address, mark == WriteMark::Modify ? modify_[w] : bModify_[w]);
   }
-  void AfterCellCopy(int w, uint16_t address) {
-    flags_[address] =
-        static_cast<uint8_t>((flags_[address] & (BreakFlag | WatchFlag)) | OwnerMarks[w]);
-  }
+  void AfterCellCopy(int, uint16_t) {}
   void AfterInstruction(int w, uint16_t pc, bool died) { Mark(pc, died ? damage_[w] : active_[w]); }
 
  private:
   void Mark(uint16_t address, ScreenCell mark) { cells_[position_[address]] = mark; }
 
   ScreenCell* cells_;
-  uint8_t* flags_;
   std::array<uint16_t, MaxCoreCells> position_;
   std::array<ScreenCell, 2> modify_, bModify_, active_, damage_;
 };
