@@ -25,6 +25,10 @@ struct RecordingHooks {
     Add(w, (died ? "damage " : "active ") + std::to_string(pc));
   }
 
+  friend bool operator==(const RecordingHooks& a, const RecordingHooks& b) {
+    return a.events == b.events && a.warriors == b.warriors;
+  }
+
   const World& world;
   std::vector<std::string> events;
   std::vector<int> warriors;
@@ -37,3 +41,9 @@ struct RecordingHooks {
 };
 
 }  // namespace skarmix::test
+
+namespace skarmix {
+// Made once, in recording_hooks.cpp: the step's handlers take long to compile.
+extern template bool ExecuteStep<test::RecordingHooks>(World&, test::RecordingHooks&);
+extern template bool RunBatch<test::RecordingHooks>(World&, test::RecordingHooks&);
+}  // namespace skarmix

@@ -199,19 +199,11 @@ TEST(StepDifferential, AgreesWithTheReferenceOnRandomStates) {
   }
 }
 
-// Hooks that remember every call, compared as the lists of calls.
-struct Recorder : RecordingHooks {
-  using RecordingHooks::RecordingHooks;
-  friend bool operator==(const Recorder& a, const Recorder& b) {
-    return a.events == b.events && a.warriors == b.warriors;
-  }
-};
-
 TEST(StepDifferential, HooksSeeTheSameCallsAsTheReference) {
   std::mt19937 random(8);
   for (const Config& c : AllConfigs()) {
     RunDifferential(c, StepsPerConfig / 20, 2'000, random,
-                    [](const World& world) { return Recorder(world); });
+                    [](const World& world) { return RecordingHooks(world); });
     if (HasFatalFailure()) return;
   }
 }
