@@ -120,7 +120,6 @@ template <uint8_t Op, class Hooks>
   constexpr unsigned bMode = BMode(Op);
   constexpr bool aImmediate = aMode == Immediate;
   const unsigned coreSize = m.coreSize;
-  const unsigned following = m.Advance(pc);
 
   // The A cell is copied before the B operand, whose predecrement may write
   // it. A direct A-field of 0 names the instruction, which is at hand.
@@ -138,6 +137,7 @@ template <uint8_t Op, class Hooks>
   // but every write to it replaces the B-field, so IR serves as its base too.
   CellWord bc = ir;
   if constexpr (bMode != Immediate) bc = m.Load(bAddress);
+  const unsigned following = m.Advance(pc);
 
   const auto write = [&](WriteMark mark, CellWord word) {
     WriteWord(m, hooks, w, pc, bAddress, mark, word);
@@ -270,8 +270,8 @@ template <class Hooks>
 struct Batch;
 
 template <class Hooks>
-using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc,
-                         unsigned waitingPc, unsigned left);
+using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc0,
+                         unsigned pc1, unsigned left);
 
 // RunBatch's handlers call each other: each ends by dispatching the other
 // warrior's instruction, as a tail call, so that a step costs one indirect
@@ -292,7 +292,8 @@ const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
 }
 
 // What the handlers of a chain share in memory; the two program counters
-// and the steps left travel as arguments instead.
+// and the steps left travel as arguments instead, each warrior's counter in
+// its own argument so that a turn need not swap them.
 template <class Hooks>
 struct Batch {
   Batch(World& world, Hooks& hooks)
@@ -318,13 +319,15 @@ struct Batch {
   bool lastDied = false;
 };
 
-// Warrior W's turn at instruction ir, then the turn of the other, whose
-// next counter is waitingPc, while left allows. Alone says that W has one
-// process, whose counter is pc and whose entry in the ring may be stale.
+// Warrior W's turn at instruction ir, then the turn of the other, while
+// left allows. pc0 and pc1 are the warriors' next counters. Alone says that
+// W has one process, whose entry in the ring may be stale.
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
-void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc, unsigned waitingPc,
+void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc0, unsigned pc1,
             unsigned left) {
   const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
+  const unsigned pc = W == 0 ? pc0 : pc1;
+  const unsigned waitingPc = W == 0 ? pc1 : pc0;
   const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
   batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
@@ -347,7 +350,8 @@ void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc, unsig
     return;
   }
   const CellWord waitingIr = m.Load(waitingPc);
-  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, waitingPc, next, left);
+  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, W == 0 ? next : pc0,
+                                                  W == 0 ? pc1 : next, left);
 }
 
 template <unsigned W, bool Alone, class Hooks, size_t... Ops>
@@ -366,9 +370,8 @@ const Handler<Hooks>* HandlersOf() {
 template <class Hooks>
 void RunChain(Batch<Hooks>& batch, unsigned steps) {
   const unsigned w = batch.active;
-  const unsigned pc = batch.pcs[w];
-  const CellWord ir = batch.machine.Load(pc);
-  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, pc, batch.pcs[1 - w], steps);
+  const CellWord ir = batch.machine.Load(batch.pcs[w]);
+  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, batch.pcs[0], batch.pcs[1], steps);
 }
 
 }  // namespace step_detail
