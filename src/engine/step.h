@@ -90,6 +90,7 @@ template <class Hooks>
   hooks.BeforeCoreWrite(static_cast<int>(w), static_cast<uint16_t>(pc),
                         static_cast<uint16_t>(address));
   StoreCellWord(m.core[address], word);
+  if constexpr (requires { hooks.Wrote(address, word); }) hooks.Wrote(address, word);
   hooks.AfterCoreWrite(static_cast<int>(w), static_cast<uint16_t>(address), mark);
 }
 
@@ -270,7 +271,7 @@ template <class Hooks>
 struct Batch;
 
 template <class Hooks>
-using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc0,
+using Handler = void (*)(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned pc0,
                          unsigned pc1, unsigned left);
 
 // RunBatch's handlers call each other: each ends by dispatching the other
@@ -291,9 +292,9 @@ const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
   return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
 }
 
-// What the handlers of a chain share in memory; the two program counters
-// and the steps left travel as arguments instead, each warrior's counter in
-// its own argument so that a turn need not swap them.
+// What the handlers of a chain share in memory; the two program counters,
+// the instructions at them and the steps left travel as arguments instead,
+// each warrior's in its own argument so that a turn need not swap them.
 template <class Hooks>
 struct Batch {
   Batch(World& world, Hooks& hooks)
@@ -319,16 +320,55 @@ struct Batch {
   bool lastDied = false;
 };
 
-// Warrior W's turn at instruction ir, then the turn of the other, while
-// left allows. pc0 and pc1 are the warriors' next counters. Alone says that
-// W has one process, whose entry in the ring may be stale.
+// The hooks as a chain's handlers see them: the caller's, and beside them
+// the cells the step writes. A write to the other warrior's next instruction
+// updates its copy in a register; the last write, when it is to the cell
+// the warrior executes next, is taken from the register too, so that a
+// turn need not wait for a cell just written to be read back.
+template <class Hooks>
+struct Forwarding {
+  void BeforeCoreWrite(int w, uint16_t pc, uint16_t address) {
+    hooks.BeforeCoreWrite(w, pc, address);
+  }
+  void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
+    hooks.AfterCoreWrite(w, address, mark);
+  }
+  void AfterCellCopy(int w, uint16_t address) { hooks.AfterCellCopy(w, address); }
+  void Wrote(unsigned address, CellWord word) {
+    if (address == waitingPc) [[unlikely]] {
+      waitingIr = word;
+      // An empty statement the compiler cannot move keeps this a branch: a
+      // conditional move would make each turn wait for the address the
+      // other warrior's turn wrote.
+      asm("" : "+r"(waitingIr));
+    }
+    lastAddress = address;
+    lastWord = word;
+  }
+  // The instruction at next, as the core now holds it.
+  CellWord At(const Machine& m, unsigned next) const {
+    return lastAddress == next ? lastWord : m.Load(next);
+  }
+
+  Hooks& hooks;
+  unsigned waitingPc;
+  CellWord waitingIr;
+  unsigned lastAddress = MaxCoreCells;  // no cell
+  CellWord lastWord = 0;
+};
+
+// Warrior W's turn at instruction ir0 or ir1, then the turn of the other,
+// while left allows. pc0 and pc1 are the warriors' next counters, ir0 and
+// ir1 the instructions there. Alone says that W has one process, whose
+// entry in the ring may be stale.
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
-void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc0, unsigned pc1,
+void Handle(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned pc0, unsigned pc1,
             unsigned left) {
-  const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
+  const Machine m = batch.machine;
   const unsigned pc = W == 0 ? pc0 : pc1;
   const unsigned waitingPc = W == 0 ? pc1 : pc0;
-  const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
+  Forwarding<Hooks> forwarding{batch.hooks, waitingPc, W == 0 ? ir1 : ir0};
+  const Outcome r = Execute<Op>(m, forwarding, W, pc, W == 0 ? ir0 : ir1);
   batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
   const bool lastDied = Alone && r.fate == Fate::Dies;
@@ -349,8 +389,10 @@ void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc0, unsi
     batch.lastDied = lastDied;
     return;
   }
-  const CellWord waitingIr = m.Load(waitingPc);
-  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, W == 0 ? next : pc0,
+  const CellWord nextIr = forwarding.At(m, next);
+  const CellWord waitingIr = forwarding.waitingIr;
+  return batch.handlers[1 - W][WordOp(waitingIr)](batch, W == 0 ? nextIr : waitingIr,
+                                                  W == 0 ? waitingIr : nextIr, W == 0 ? next : pc0,
                                                   W == 0 ? pc1 : next, left);
 }
 
@@ -370,8 +412,9 @@ const Handler<Hooks>* HandlersOf() {
 template <class Hooks>
 void RunChain(Batch<Hooks>& batch, unsigned steps) {
   const unsigned w = batch.active;
-  const CellWord ir = batch.machine.Load(batch.pcs[w]);
-  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, batch.pcs[0], batch.pcs[1], steps);
+  const CellWord ir0 = batch.machine.Load(batch.pcs[0]);
+  const CellWord ir1 = batch.machine.Load(batch.pcs[1]);
+  batch.handlers[w][WordOp(w == 0 ? ir0 : ir1)](batch, ir0, ir1, batch.pcs[0], batch.pcs[1], steps);
 }
 
 }  // namespace step_detail
