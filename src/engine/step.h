@@ -33,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/cell.h"
@@ -220,6 +221,19 @@ inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsign
   return current;
 }
 
+// A warrior's next turn as a chain's handlers pass it, in one register: the
+// counter in the low 16 bits and, in a ring of more than one process, the
+// Next of the entry whose turn it is in the high 16 (no turn of the other
+// warrior changes it). The ring's walk then waits for one load a turn, not
+// also for a field just stored. A warrior of one process passes its bare
+// counter.
+constexpr unsigned TurnPc(unsigned turn) {
+  return turn & 0xffff;
+}
+constexpr unsigned TurnNext(unsigned turn) {
+  return turn >> 16;
+}
+
 // A warrior's queue state during a batch, one per warrior so that turns
 // alternate without swapping anything. The counter of the process whose turn
 // it is travels apart, in a register; while the warrior has one process its
@@ -230,39 +244,41 @@ class Side {
   Side(World& world, unsigned w)
       : queue_(world.warriors[w].Queue.data()),
         current_(world.warriors[w].Current),
-        next_(queue_[current_].Next),
         previous_(world.battle.Previous[w]),
         freeHead_(world.warriors[w].FreeHead) {}
 
-  void Store(World& world, unsigned w, unsigned pc) const {
-    queue_[current_].Address = static_cast<uint16_t>(pc);
+  void Store(World& world, unsigned w, unsigned turn) const {
+    queue_[current_].Address = static_cast<uint16_t>(TurnPc(turn));
     world.warriors[w].Current = static_cast<uint16_t>(current_);
     world.warriors[w].FreeHead = static_cast<uint16_t>(freeHead_);
     world.battle.Previous[w] = static_cast<uint16_t>(previous_);
   }
 
-  unsigned FirstPc() const { return queue_[current_].Address; }
+  unsigned FirstTurn() const { return TurnOf(current_); }
   bool Alone() const { return previous_ == current_; }
 
   // Ends the turn of the current process, as r says, in a ring of more than
-  // one process or by a change of the ring; returns the counter of the
-  // process whose turn comes next.
-  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned maxProc) {
-    const unsigned nxt = next_;
+  // one process (whose Next is nxt) or by a change of the ring; returns the
+  // turn that comes next.
+  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned nxt, unsigned maxProc) {
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
     previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
     current_ = nxt;
-    // The entry is read whole: its Next is kept for the turn after, so that
-    // a turn waits for one load from the queue, not two in a row.
-    const QueueEntry entry = queue_[nxt];
-    next_ = entry.Next;
-    return entry.Address;
+    return TurnOf(nxt);
   }
+  unsigned Current() const { return current_; }
 
  private:
+  // The entry is read whole, as one load.
+  unsigned TurnOf(unsigned entry) const {
+    if (Alone()) return queue_[entry].Address;
+    uint32_t word;
+    std::memcpy(&word, &queue_[entry], sizeof word);
+    return word;
+  }
+
   QueueEntry* queue_;
   unsigned current_;
-  unsigned next_;  // the Next of current_, which no turn of the other warrior changes
   unsigned previous_;
   unsigned freeHead_;
 };
@@ -271,8 +287,8 @@ template <class Hooks>
 struct Batch;
 
 template <class Hooks>
-using Handler = void (*)(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned pc0,
-                         unsigned pc1, unsigned left);
+using Handler = void (*)(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned turn0,
+                         unsigned turn1, unsigned left);
 
 // RunBatch's handlers call each other: each ends by dispatching the other
 // warrior's instruction, as a tail call, so that a step costs one indirect
@@ -292,7 +308,7 @@ const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
   return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
 }
 
-// What the handlers of a chain share in memory; the two program counters,
+// What the handlers of a chain share in memory; the two warriors' turns,
 // the instructions at them and the steps left travel as arguments instead,
 // each warrior's in its own argument so that a turn need not swap them.
 template <class Hooks>
@@ -302,11 +318,11 @@ struct Batch {
         hooks(hooks),
         sides{Side(world, 0), Side(world, 1)},
         handlers{HandlersFor<Hooks>(0, sides[0]), HandlersFor<Hooks>(1, sides[1])},
-        pcs{sides[0].FirstPc(), sides[1].FirstPc()},
+        turns{sides[0].FirstTurn(), sides[1].FirstTurn()},
         active(world.battle.ActiveWarrior) {}
 
   void Store(World& world) const {
-    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, pcs[w]);
+    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, turns[w]);
     world.battle.ActiveWarrior = static_cast<uint8_t>(active);
   }
 
@@ -314,7 +330,7 @@ struct Batch {
   Hooks& hooks;
   std::array<Side, 2> sides;
   std::array<const Handler<Hooks>*, 2> handlers;
-  std::array<unsigned, 2> pcs;
+  std::array<unsigned, 2> turns;
   unsigned active;
   unsigned left = 0;  // of the last chain, when it stopped
   bool lastDied = false;
@@ -335,7 +351,7 @@ struct Forwarding {
   }
   void AfterCellCopy(int w, uint16_t address) { hooks.AfterCellCopy(w, address); }
   void Wrote(unsigned address, CellWord word) {
-    if (address == waitingPc) [[unlikely]] {
+    if (address == TurnPc(waitingTurn)) [[unlikely]] {
       waitingIr = word;
       // An empty statement the compiler cannot move keeps this a branch: a
       // conditional move would make each turn wait for the address the
@@ -351,23 +367,24 @@ struct Forwarding {
   }
 
   Hooks& hooks;
-  unsigned waitingPc;
+  unsigned waitingTurn;
   CellWord waitingIr;
   unsigned lastAddress = MaxCoreCells;  // no cell
   CellWord lastWord = 0;
 };
 
 // Warrior W's turn at instruction ir0 or ir1, then the turn of the other,
-// while left allows. pc0 and pc1 are the warriors' next counters, ir0 and
+// while left allows. turn0 and turn1 are the warriors' next turns, ir0 and
 // ir1 the instructions there. Alone says that W has one process, whose
 // entry in the ring may be stale.
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
-void Handle(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned pc0, unsigned pc1,
+void Handle(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned turn0, unsigned turn1,
             unsigned left) {
   const Machine m = batch.machine;
-  const unsigned pc = W == 0 ? pc0 : pc1;
-  const unsigned waitingPc = W == 0 ? pc1 : pc0;
-  Forwarding<Hooks> forwarding{batch.hooks, waitingPc, W == 0 ? ir1 : ir0};
+  const unsigned turn = W == 0 ? turn0 : turn1;
+  const unsigned pc = Alone ? turn : TurnPc(turn);
+  const unsigned waitingTurn = W == 0 ? turn1 : turn0;
+  Forwarding<Hooks> forwarding{batch.hooks, waitingTurn, W == 0 ? ir1 : ir0};
   const Outcome r = Execute<Op>(m, forwarding, W, pc, W == 0 ? ir0 : ir1);
   batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
@@ -375,25 +392,25 @@ void Handle(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned pc0, unsig
   unsigned next = r.pc;
   if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
     Side& side = batch.sides[W];
-    next = side.PassInRing(r, m.maxProc);
+    next = side.PassInRing(r, Alone ? side.Current() : TurnNext(turn), m.maxProc);
     // Only a split can end being alone, only a death can start it.
     if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
       batch.handlers[W] = HandlersFor<Hooks>(W, side);
     }
   }
   if (--left == 0 || lastDied) [[unlikely]] {
-    batch.pcs[W] = next;
-    batch.pcs[1 - W] = waitingPc;
+    batch.turns[W] = next;
+    batch.turns[1 - W] = waitingTurn;
     batch.active = 1 - W;
     batch.left = left;
     batch.lastDied = lastDied;
     return;
   }
-  const CellWord nextIr = forwarding.At(m, next);
+  const CellWord nextIr = forwarding.At(m, TurnPc(next));
   const CellWord waitingIr = forwarding.waitingIr;
-  return batch.handlers[1 - W][WordOp(waitingIr)](batch, W == 0 ? nextIr : waitingIr,
-                                                  W == 0 ? waitingIr : nextIr, W == 0 ? next : pc0,
-                                                  W == 0 ? pc1 : next, left);
+  return batch.handlers[1 - W][WordOp(waitingIr)](
+      batch, W == 0 ? nextIr : waitingIr, W == 0 ? waitingIr : nextIr, W == 0 ? next : turn0,
+      W == 0 ? turn1 : next, left);
 }
 
 template <unsigned W, bool Alone, class Hooks, size_t... Ops>
@@ -412,9 +429,10 @@ const Handler<Hooks>* HandlersOf() {
 template <class Hooks>
 void RunChain(Batch<Hooks>& batch, unsigned steps) {
   const unsigned w = batch.active;
-  const CellWord ir0 = batch.machine.Load(batch.pcs[0]);
-  const CellWord ir1 = batch.machine.Load(batch.pcs[1]);
-  batch.handlers[w][WordOp(w == 0 ? ir0 : ir1)](batch, ir0, ir1, batch.pcs[0], batch.pcs[1], steps);
+  const CellWord ir0 = batch.machine.Load(TurnPc(batch.turns[0]));
+  const CellWord ir1 = batch.machine.Load(TurnPc(batch.turns[1]));
+  batch.handlers[w][WordOp(w == 0 ? ir0 : ir1)](batch, ir0, ir1, batch.turns[0], batch.turns[1],
+                                                steps);
 }
 
 }  // namespace step_detail
