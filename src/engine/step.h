@@ -91,7 +91,6 @@ template <class Hooks>
   hooks.BeforeCoreWrite(static_cast<int>(w), static_cast<uint16_t>(pc),
                         static_cast<uint16_t>(address));
   StoreCellWord(m.core[address], word);
-  if constexpr (requires { hooks.Wrote(address, word); }) hooks.Wrote(address, word);
   hooks.AfterCoreWrite(static_cast<int>(w), static_cast<uint16_t>(address), mark);
 }
 
@@ -287,7 +286,7 @@ template <class Hooks>
 struct Batch;
 
 template <class Hooks>
-using Handler = void (*)(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned turn0,
+using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0,
                          unsigned turn1, unsigned left);
 
 // RunBatch's handlers call each other: each ends by dispatching the other
@@ -308,9 +307,9 @@ const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
   return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
 }
 
-// What the handlers of a chain share in memory; the two warriors' turns,
-// the instructions at them and the steps left travel as arguments instead,
-// each warrior's in its own argument so that a turn need not swap them.
+// What the handlers of a chain share in memory; the two warriors' turns and
+// the steps left travel as arguments instead, each warrior's turn in its own
+// argument so that a turn need not swap them.
 template <class Hooks>
 struct Batch {
   Batch(World& world, Hooks& hooks)
@@ -336,56 +335,17 @@ struct Batch {
   bool lastDied = false;
 };
 
-// The hooks as a chain's handlers see them: the caller's, and beside them
-// the cells the step writes. A write to the other warrior's next instruction
-// updates its copy in a register; the last write, when it is to the cell
-// the warrior executes next, is taken from the register too, so that a
-// turn need not wait for a cell just written to be read back.
-template <class Hooks>
-struct Forwarding {
-  void BeforeCoreWrite(int w, uint16_t pc, uint16_t address) {
-    hooks.BeforeCoreWrite(w, pc, address);
-  }
-  void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
-    hooks.AfterCoreWrite(w, address, mark);
-  }
-  void AfterCellCopy(int w, uint16_t address) { hooks.AfterCellCopy(w, address); }
-  void Wrote(unsigned address, CellWord word) {
-    if (address == TurnPc(waitingTurn)) [[unlikely]] {
-      waitingIr = word;
-      // An empty statement the compiler cannot move keeps this a branch: a
-      // conditional move would make each turn wait for the address the
-      // other warrior's turn wrote.
-      asm("" : "+r"(waitingIr));
-    }
-    lastAddress = address;
-    lastWord = word;
-  }
-  // The instruction at next, as the core now holds it.
-  CellWord At(const Machine& m, unsigned next) const {
-    return lastAddress == next ? lastWord : m.Load(next);
-  }
-
-  Hooks& hooks;
-  unsigned waitingTurn;
-  CellWord waitingIr;
-  unsigned lastAddress = MaxCoreCells;  // no cell
-  CellWord lastWord = 0;
-};
-
-// Warrior W's turn at instruction ir0 or ir1, then the turn of the other,
-// while left allows. turn0 and turn1 are the warriors' next turns, ir0 and
-// ir1 the instructions there. Alone says that W has one process, whose
-// entry in the ring may be stale.
+// Warrior W's turn at instruction ir, then the turn of the other, while
+// left allows. turn0 and turn1 are the warriors' next turns. Alone says that
+// W has one process, whose entry in the ring may be stale.
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
-void Handle(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned turn0, unsigned turn1,
+void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0, unsigned turn1,
             unsigned left) {
-  const Machine m = batch.machine;
+  const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
   const unsigned turn = W == 0 ? turn0 : turn1;
   const unsigned pc = Alone ? turn : TurnPc(turn);
   const unsigned waitingTurn = W == 0 ? turn1 : turn0;
-  Forwarding<Hooks> forwarding{batch.hooks, waitingTurn, W == 0 ? ir1 : ir0};
-  const Outcome r = Execute<Op>(m, forwarding, W, pc, W == 0 ? ir0 : ir1);
+  const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
   batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
   const bool lastDied = Alone && r.fate == Fate::Dies;
@@ -406,11 +366,9 @@ void Handle(Batch<Hooks>& batch, CellWord ir0, CellWord ir1, unsigned turn0, uns
     batch.lastDied = lastDied;
     return;
   }
-  const CellWord nextIr = forwarding.At(m, TurnPc(next));
-  const CellWord waitingIr = forwarding.waitingIr;
-  return batch.handlers[1 - W][WordOp(waitingIr)](
-      batch, W == 0 ? nextIr : waitingIr, W == 0 ? waitingIr : nextIr, W == 0 ? next : turn0,
-      W == 0 ? turn1 : next, left);
+  const CellWord waitingIr = m.Load(TurnPc(waitingTurn));
+  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, W == 0 ? next : turn0,
+                                                  W == 0 ? turn1 : next, left);
 }
 
 template <unsigned W, bool Alone, class Hooks, size_t... Ops>
@@ -429,10 +387,9 @@ const Handler<Hooks>* HandlersOf() {
 template <class Hooks>
 void RunChain(Batch<Hooks>& batch, unsigned steps) {
   const unsigned w = batch.active;
-  const CellWord ir0 = batch.machine.Load(TurnPc(batch.turns[0]));
-  const CellWord ir1 = batch.machine.Load(TurnPc(batch.turns[1]));
-  batch.handlers[w][WordOp(w == 0 ? ir0 : ir1)](batch, ir0, ir1, batch.turns[0], batch.turns[1],
-                                                steps);
+  const CellWord ir = batch.machine.Load(TurnPc(batch.turns[w]));
+  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, batch.turns[0], batch.turns[1],
+                                steps);
 }
 
 }  // namespace step_detail
