@@ -33,6 +33,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "engine/cell.h"
@@ -120,7 +121,6 @@ template <uint8_t Op, class Hooks>
   constexpr unsigned bMode = BMode(Op);
   constexpr bool aImmediate = aMode == Immediate;
   const unsigned coreSize = m.coreSize;
-  const unsigned following = m.Advance(pc);
 
   // The A cell is copied before the B operand, whose predecrement may write
   // it. A direct A-field of 0 names the instruction, which is at hand.
@@ -138,6 +138,7 @@ template <uint8_t Op, class Hooks>
   // but every write to it replaces the B-field, so IR serves as its base too.
   CellWord bc = ir;
   if constexpr (bMode != Immediate) bc = m.Load(bAddress);
+  const unsigned following = m.Advance(pc);
 
   const auto write = [&](WriteMark mark, CellWord word) {
     WriteWord(m, hooks, w, pc, bAddress, mark, word);
@@ -219,6 +220,19 @@ inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsign
   return current;
 }
 
+// A warrior's next turn as a chain's handlers pass it, in one register: the
+// counter in the low 16 bits and, in a ring of more than one process, the
+// Next of the entry whose turn it is in the high 16 (no turn of the other
+// warrior changes it). The ring's walk then waits for one load a turn, not
+// also for a field just stored. A warrior of one process passes its bare
+// counter.
+constexpr unsigned TurnPc(unsigned turn) {
+  return turn & 0xffff;
+}
+constexpr unsigned TurnNext(unsigned turn) {
+  return turn >> 16;
+}
+
 // A warrior's queue state during a batch, one per warrior so that turns
 // alternate without swapping anything. The counter of the process whose turn
 // it is travels apart, in a register; while the warrior has one process its
@@ -229,39 +243,41 @@ class Side {
   Side(World& world, unsigned w)
       : queue_(world.warriors[w].Queue.data()),
         current_(world.warriors[w].Current),
-        next_(queue_[current_].Next),
         previous_(world.battle.Previous[w]),
         freeHead_(world.warriors[w].FreeHead) {}
 
-  void Store(World& world, unsigned w, unsigned pc) const {
-    queue_[current_].Address = static_cast<uint16_t>(pc);
+  void Store(World& world, unsigned w, unsigned turn) const {
+    queue_[current_].Address = static_cast<uint16_t>(TurnPc(turn));
     world.warriors[w].Current = static_cast<uint16_t>(current_);
     world.warriors[w].FreeHead = static_cast<uint16_t>(freeHead_);
     world.battle.Previous[w] = static_cast<uint16_t>(previous_);
   }
 
-  unsigned FirstPc() const { return queue_[current_].Address; }
+  unsigned FirstTurn() const { return TurnOf(current_); }
   bool Alone() const { return previous_ == current_; }
 
   // Ends the turn of the current process, as r says, in a ring of more than
-  // one process or by a change of the ring; returns the counter of the
-  // process whose turn comes next.
-  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned maxProc) {
-    const unsigned nxt = next_;
+  // one process (whose Next is nxt) or by a change of the ring; returns the
+  // turn that comes next.
+  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned nxt, unsigned maxProc) {
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
     previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
     current_ = nxt;
-    // The entry is read whole: its Next is kept for the turn after, so that
-    // a turn waits for one load from the queue, not two in a row.
-    const QueueEntry entry = queue_[nxt];
-    next_ = entry.Next;
-    return entry.Address;
+    return TurnOf(nxt);
   }
+  unsigned Current() const { return current_; }
 
  private:
+  // The entry is read whole, as one load.
+  unsigned TurnOf(unsigned entry) const {
+    if (Alone()) return queue_[entry].Address;
+    uint32_t word;
+    std::memcpy(&word, &queue_[entry], sizeof word);
+    return word;
+  }
+
   QueueEntry* queue_;
   unsigned current_;
-  unsigned next_;  // the Next of current_, which no turn of the other warrior changes
   unsigned previous_;
   unsigned freeHead_;
 };
@@ -270,8 +286,8 @@ template <class Hooks>
 struct Batch;
 
 template <class Hooks>
-using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc,
-                         unsigned waitingPc, unsigned left);
+using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0,
+                         unsigned turn1, unsigned left);
 
 // RunBatch's handlers call each other: each ends by dispatching the other
 // warrior's instruction, as a tail call, so that a step costs one indirect
@@ -291,8 +307,9 @@ const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
   return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
 }
 
-// What the handlers of a chain share in memory; the two program counters
-// and the steps left travel as arguments instead.
+// What the handlers of a chain share in memory; the two warriors' turns and
+// the steps left travel as arguments instead, each warrior's turn in its own
+// argument so that a turn need not swap them.
 template <class Hooks>
 struct Batch {
   Batch(World& world, Hooks& hooks)
@@ -300,11 +317,11 @@ struct Batch {
         hooks(hooks),
         sides{Side(world, 0), Side(world, 1)},
         handlers{HandlersFor<Hooks>(0, sides[0]), HandlersFor<Hooks>(1, sides[1])},
-        pcs{sides[0].FirstPc(), sides[1].FirstPc()},
+        turns{sides[0].FirstTurn(), sides[1].FirstTurn()},
         active(world.battle.ActiveWarrior) {}
 
   void Store(World& world) const {
-    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, pcs[w]);
+    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, turns[w]);
     world.battle.ActiveWarrior = static_cast<uint8_t>(active);
   }
 
@@ -312,19 +329,22 @@ struct Batch {
   Hooks& hooks;
   std::array<Side, 2> sides;
   std::array<const Handler<Hooks>*, 2> handlers;
-  std::array<unsigned, 2> pcs;
+  std::array<unsigned, 2> turns;
   unsigned active;
   unsigned left = 0;  // of the last chain, when it stopped
   bool lastDied = false;
 };
 
-// Warrior W's turn at instruction ir, then the turn of the other, whose
-// next counter is waitingPc, while left allows. Alone says that W has one
-// process, whose counter is pc and whose entry in the ring may be stale.
+// Warrior W's turn at instruction ir, then the turn of the other, while
+// left allows. turn0 and turn1 are the warriors' next turns. Alone says that
+// W has one process, whose entry in the ring may be stale.
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
-void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc, unsigned waitingPc,
+void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0, unsigned turn1,
             unsigned left) {
   const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
+  const unsigned turn = W == 0 ? turn0 : turn1;
+  const unsigned pc = Alone ? turn : TurnPc(turn);
+  const unsigned waitingTurn = W == 0 ? turn1 : turn0;
   const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
   batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
@@ -332,22 +352,23 @@ void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned pc, unsig
   unsigned next = r.pc;
   if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
     Side& side = batch.sides[W];
-    next = side.PassInRing(r, m.maxProc);
+    next = side.PassInRing(r, Alone ? side.Current() : TurnNext(turn), m.maxProc);
     // Only a split can end being alone, only a death can start it.
     if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
       batch.handlers[W] = HandlersFor<Hooks>(W, side);
     }
   }
   if (--left == 0 || lastDied) [[unlikely]] {
-    batch.pcs[W] = next;
-    batch.pcs[1 - W] = waitingPc;
+    batch.turns[W] = next;
+    batch.turns[1 - W] = waitingTurn;
     batch.active = 1 - W;
     batch.left = left;
     batch.lastDied = lastDied;
     return;
   }
-  const CellWord waitingIr = m.Load(waitingPc);
-  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, waitingPc, next, left);
+  const CellWord waitingIr = m.Load(TurnPc(waitingTurn));
+  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, W == 0 ? next : turn0,
+                                                  W == 0 ? turn1 : next, left);
 }
 
 template <unsigned W, bool Alone, class Hooks, size_t... Ops>
@@ -366,9 +387,9 @@ const Handler<Hooks>* HandlersOf() {
 template <class Hooks>
 void RunChain(Batch<Hooks>& batch, unsigned steps) {
   const unsigned w = batch.active;
-  const unsigned pc = batch.pcs[w];
-  const CellWord ir = batch.machine.Load(pc);
-  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, pc, batch.pcs[1 - w], steps);
+  const CellWord ir = batch.machine.Load(TurnPc(batch.turns[w]));
+  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, batch.turns[0], batch.turns[1],
+                                steps);
 }
 
 }  // namespace step_detail
