@@ -439,4 +439,8 @@ bool RunBatch(World& world, Hooks& hooks) {
   return batch.lastDied;
 }
 
+// Made once, in step_instances.cpp: the handlers take long to compile, and
+// the console loop, the tests and the benchmarks all use these.
+extern template bool ExecuteStep<NoHooks>(World&, NoHooks&);
+extern template bool RunBatch<NoHooks>(World&, NoHooks&);
 }  // namespace skarmix

@@ -1,0 +1,6 @@
+#include "engine/step.h"
+
+namespace skarmix {
+template bool ExecuteStep<NoHooks>(World&, NoHooks&);
+template bool RunBatch<NoHooks>(World&, NoHooks&);
+}  // namespace skarmix
