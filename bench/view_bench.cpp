@@ -121,21 +121,23 @@ void RoundBytes(benchmark::State& state) {
 }
 BENCHMARK(RoundBytes)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
-#define LOOP_BENCH(name, loop, first, second)    \
-  void name(benchmark::State& state) {           \
-    RunRounds(state, Loop::loop, first, second); \
-  }                                              \
-  BENCHMARK(name)->Unit(benchmark::kMillisecond)
-
-LOOP_BENCH(ConsoleImpImp, Console, Imp, Imp);
-LOOP_BENCH(SpeedViewImpImp, SpeedView, Imp, Imp);
-LOOP_BENCH(FullDebugImpImp, FullDebug, Imp, Imp);
-LOOP_BENCH(ConsoleDwarfImp, Console, Dwarf, Imp);
-LOOP_BENCH(SpeedViewDwarfImp, SpeedView, Dwarf, Imp);
-LOOP_BENCH(FullDebugDwarfImp, FullDebug, Dwarf, Imp);
-LOOP_BENCH(ConsoleSplitters, Console, Splitter, Splitter);
-LOOP_BENCH(SpeedViewSplitters, SpeedView, Splitter, Splitter);
-LOOP_BENCH(FullDebugSplitters, FullDebug, Splitter, Splitter);
+BENCHMARK_CAPTURE(RunRounds, ConsoleImpImp, Loop::Console, Imp, Imp)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, SpeedViewImpImp, Loop::SpeedView, Imp, Imp)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, FullDebugImpImp, Loop::FullDebug, Imp, Imp)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, ConsoleDwarfImp, Loop::Console, Dwarf, Imp)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, SpeedViewDwarfImp, Loop::SpeedView, Dwarf, Imp)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, FullDebugDwarfImp, Loop::FullDebug, Dwarf, Imp)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, ConsoleSplitters, Loop::Console, Splitter, Splitter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, SpeedViewSplitters, Loop::SpeedView, Splitter, Splitter)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RunRounds, FullDebugSplitters, Loop::FullDebug, Splitter, Splitter)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace skarmix
