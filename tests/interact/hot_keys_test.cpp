@@ -42,34 +42,33 @@ struct HotKeyCase {
   bool cleared;                  // the screen is blank in attribute 7 afterwards
   bool ended;                    // the round ends as a tie
   bool debugBefore, debugAfter;  // DebugOnStart
-  bool zoom;
 };
 
 TEST(HotKeys, EachKeyInAViewRoundAndInAConsoleRound) {
   const HotKeyCase cases[] = {
-      {"cursor key, view", true, {0, 72}, Seen::Screen, 0, false, false, true, true, false},
-      {"cursor key, console", false, {0, 80}, Seen::Screen, 0, false, false, true, true, false},
-      {"function key, view", true, {0, 59}, Seen::Screen, 0, false, false, true, true, false},
-      {"function key, console", false, {0, 68}, Seen::Screen, 0, false, false, true, true, false},
-      {"R clears the view", true, {'R'}, Seen::Screen, 0, true, false, true, true, false},
-      {"r clears the view", true, {'r'}, Seen::Screen, 0, true, false, true, true, false},
-      {"R without the view", false, {'R'}, Seen::Screen, 0, false, false, true, true, false},
+      {"cursor key, view", true, {0, 72}, Seen::Screen, 0, false, false, true, true},
+      {"cursor key, console", false, {0, 80}, Seen::Screen, 0, false, false, true, true},
+      {"function key, view", true, {0, 59}, Seen::Screen, 0, false, false, true, true},
+      {"function key, console", false, {0, 68}, Seen::Screen, 0, false, false, true, true},
+      {"R clears the view", true, {'R'}, Seen::Screen, 0, true, false, true, true},
+      {"r clears the view", true, {'r'}, Seen::Screen, 0, true, false, true, true},
+      {"R without the view", false, {'R'}, Seen::Screen, 0, false, false, true, true},
       // The debugger takes back the request to open at the next round.
-      {"D, view", true, {'D'}, Seen::Debugger, 0, false, false, true, false, false},
-      {"d, console", false, {'d'}, Seen::Debugger, 0, false, false, true, false, false},
-      {"C, view", true, {'C', 'x'}, Seen::Panel, 0, false, false, true, true, false},
-      {"c, console", false, {'c', 'x'}, Seen::Panel, 0, false, false, true, true, false},
-      {"N, view", true, {'N'}, Seen::Screen, 0, false, true, false, true, false},
-      {"N, console", false, {'N'}, Seen::Screen, 0, false, true, false, true, false},
-      {"n, view", true, {'n'}, Seen::Screen, 0, false, true, true, false, false},
-      {"n, console", false, {'n'}, Seen::Screen, 0, false, true, true, false, false},
+      {"D, view", true, {'D'}, Seen::Debugger, 0, false, false, true, false},
+      {"d, console", false, {'d'}, Seen::Debugger, 0, false, false, true, false},
+      {"C, view", true, {'C', 'x'}, Seen::Panel, 0, false, false, true, true},
+      {"c, console", false, {'c', 'x'}, Seen::Panel, 0, false, false, true, true},
+      {"N, view", true, {'N'}, Seen::Screen, 0, false, true, false, true},
+      {"N, console", false, {'N'}, Seen::Screen, 0, false, true, false, true},
+      {"n, view", true, {'n'}, Seen::Screen, 0, false, true, true, false},
+      {"n, console", false, {'n'}, Seen::Screen, 0, false, true, true, false},
       // An accepted pick opens the debugger, which takes ZoomEntry in.
-      {"Z picks and zooms", true, {'Z', 13}, Seen::Debugger, 0, false, false, true, false, false},
-      {"z cancelled", true, {'z', 'x'}, Seen::Picker, 0, false, false, true, true, false},
-      {"Z without the view", false, {'Z', 13}, Seen::Screen, 1, false, false, true, true, false},
-      {"blank, view", true, {' ', 'N'}, Seen::Status, 0, false, false, true, true, false},
-      {"digit, console", false, {'5', 'C'}, Seen::Status, 0, false, false, true, true, false},
-      {"Esc closes the status", false, {'q', 27}, Seen::Status, 0, false, false, true, true, false},
+      {"Z picks and zooms", true, {'Z', 13}, Seen::Debugger, 0, false, false, true, false},
+      {"z cancelled", true, {'z', 'x'}, Seen::Picker, 0, false, false, true, true},
+      {"Z without the view", false, {'Z', 13}, Seen::Screen, 1, false, false, true, true},
+      {"blank, view", true, {' ', 'N'}, Seen::Status, 0, false, false, true, true},
+      {"digit, console", false, {'5', 'C'}, Seen::Status, 0, false, false, true, true},
+      {"Esc closes the status", false, {'q', 27}, Seen::Status, 0, false, false, true, true},
   };
   for (const HotKeyCase& c : cases) {
     test::ScreenSession s;
@@ -92,7 +91,9 @@ TEST(HotKeys, EachKeyInAViewRoundAndInAConsoleRound) {
     EXPECT_EQ(world.battle.RoundTied, c.ended) << c.name;
     EXPECT_EQ(world.battle.RemainingSteps + world.battle.BatchLeft, c.ended ? 0 : 1100) << c.name;
     EXPECT_EQ(world.settings.DebugOnStart, c.debugAfter) << c.name;
-    EXPECT_EQ(world.debugger.ZoomEntry, c.zoom) << c.name;
+    // No key leaves a zoom pending: a pick that opens the debugger is
+    // taken in by it, a cancelled one never sets it.
+    EXPECT_FALSE(world.debugger.ZoomEntry) << c.name;
   }
 }
 
