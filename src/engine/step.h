@@ -241,8 +241,8 @@ constexpr unsigned TurnNext(unsigned turn) {
 class Side {
  public:
   Side(World& world, unsigned w)
-      : queue_(world.warriors[w].Queue.data()),
-        current_(world.warriors[w].Current),
+      : current_(world.warriors[w].Current),
+        queue_(world.warriors[w].Queue.data()),
         previous_(world.battle.Previous[w]),
         freeHead_(world.warriors[w].FreeHead) {}
 
@@ -258,26 +258,32 @@ class Side {
 
   // Ends the turn of the current process, as r says, in a ring of more than
   // one process (whose Next is nxt) or by a change of the ring; returns the
-  // turn that comes next.
+  // turn that comes next. StaysRing: the ring is known to keep more than one
+  // process, which spares the test.
+  template <bool StaysRing>
   [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned nxt, unsigned maxProc) {
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
     previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
     current_ = nxt;
-    return TurnOf(nxt);
+    return StaysRing ? RingTurnOf(nxt) : TurnOf(nxt);
   }
   unsigned Current() const { return current_; }
 
  private:
-  // The entry is read whole, as one load.
   unsigned TurnOf(unsigned entry) const {
-    if (Alone()) return queue_[entry].Address;
+    return Alone() ? queue_[entry].Address : RingTurnOf(entry);
+  }
+  // The entry is read whole, as one load.
+  unsigned RingTurnOf(unsigned entry) const {
     uint32_t word;
     std::memcpy(&word, &queue_[entry], sizeof word);
     return word;
   }
 
-  QueueEntry* queue_;
+  // Current and Previous apart: side by side, GCC would store them as one
+  // vector, which takes twice the instructions.
   unsigned current_;
+  QueueEntry* queue_;
   unsigned previous_;
   unsigned freeHead_;
 };
@@ -352,7 +358,9 @@ void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0, un
   unsigned next = r.pc;
   if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
     Side& side = batch.sides[W];
-    next = side.PassInRing(r, Alone ? side.Current() : TurnNext(turn), m.maxProc);
+    constexpr bool staysRing = !Alone && OpCode(Op) != DAT;
+    next = side.template PassInRing<staysRing>(r, Alone ? side.Current() : TurnNext(turn),
+                                               m.maxProc);
     // Only a split can end being alone, only a death can start it.
     if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
       batch.handlers[W] = HandlersFor<Hooks>(W, side);
