@@ -300,8 +300,9 @@ using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsig
 // jump. Each warrior has a set for when it has one process, which need not
 // look at the ring, and a set for a ring of more. A chain of them stops after
 // this many steps and returns, so that a compiler which makes real calls of
-// them needs only this many frames.
-inline constexpr unsigned ChainSteps = 256;
+// them needs only this many frames. Each stop costs a mispredicted branch and
+// a call, so a batch of the default Response (800) runs as one chain.
+inline constexpr unsigned ChainSteps = 1024;
 
 template <unsigned W, bool Alone, class Hooks>
 const Handler<Hooks>* HandlersOf();
