@@ -40,6 +40,11 @@ void EndRound(World& world) {
   world.battle.RoundTied = true;
 }
 
+void HandleKeyAfterRound(Session& s) {
+  const uint8_t key = s.screen.WaitKey();
+  if (key == KeyEsc || key == KeyCtrlC) FinishProgram(s.world, s.screen, s.transcript, ExitHalted);
+}
+
 void HandleHotKey(Session& s) {
   const uint8_t key = s.screen.WaitKey();
   const bool view = s.world.battle.ViewActive;

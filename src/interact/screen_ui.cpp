@@ -69,9 +69,13 @@ void ScreenUi::ShowResult(const World& world, const std::string& text) {
   transcript_.ResultLine(text);
   if (world.battle.ViewActive) {
     DrawResultBox(screen_.memory(), text, world.settings.Display);
-    // Shown long enough to be read; a key cuts it short.
+    // Shown long enough to be read; a key cuts it short. While rounds are
+    // to come, that key is taken now: the next round starts by flushing the
+    // keyboard, which would lose an Esc typed to stop the battle.
     screen_.Present(true);
     screen_.device().Hold(ResultHoldMs);
+    if (world.battle.RoundNumber < world.settings.Rounds && screen_.KeyWaiting())
+      HandleKeyAfterRound(session_);
     return;
   }
   // The result stays on its line; the next round's first line break steps

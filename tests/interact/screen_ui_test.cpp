@@ -78,6 +78,39 @@ TEST(ScreenUi, ConsoleResultsStayOnTheScreenOneUnderAnother) {
   EXPECT_EQ(f.console.out, "\ntitle\nRound 1: Tie\ntitle\nRound 2: Imp win\n");
 }
 
+// The next round starts by flushing the keyboard, so a key that cut the
+// result box short is taken then or never.
+TEST(ScreenUi, AKeyCuttingAViewResultShortEndsTheBattleOnlyIfItIsAStopKey) {
+  struct Case {
+    int key;
+    int round;   // of rounds 0..2
+    bool halts;  // the program ends, halted
+    size_t left;  // keys still waiting after the result
+  } cases[] = {
+      {27, 0, true, 0}, {3, 1, true, 0}, {'x', 0, false, 0}, {27, 2, false, 1}, {3, 2, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key " + std::to_string(c.key) + " after round " + std::to_string(c.round));
+    Fixture f;
+    f.world->settings.Display = 25;
+    f.world->settings.Rounds = 2;
+    f.world->battle.RoundNumber = c.round;
+    f.world->battle.ViewActive = true;
+    ScreenUi ui(*f.world, f.console);
+    ui.InitScreen();
+    f.terminal.Type({c.key});
+    bool halted = false;
+    try {
+      ui.ShowResult(*f.world, "Round 1: Tie");
+    } catch (const ProgramExit& exit) {
+      halted = exit.Code == 1;
+    }
+    EXPECT_EQ(halted, c.halts);
+    EXPECT_EQ(f.console.out.find("Program halted") != std::string::npos, c.halts);
+    EXPECT_EQ(f.terminal.keys.size(), c.left);
+  }
+}
+
 TEST(ScreenUi, TheDeviceIsStoppedOnEveryWayOut) {
   Fixture f;
   {
