@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/driver.h"
@@ -121,23 +122,28 @@ void RoundBytes(benchmark::State& state) {
 }
 BENCHMARK(RoundBytes)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(RunRounds, ConsoleImpImp, Loop::Console, Imp, Imp)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, SpeedViewImpImp, Loop::SpeedView, Imp, Imp)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, FullDebugImpImp, Loop::FullDebug, Imp, Imp)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, ConsoleDwarfImp, Loop::Console, Dwarf, Imp)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, SpeedViewDwarfImp, Loop::SpeedView, Dwarf, Imp)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, FullDebugDwarfImp, Loop::FullDebug, Dwarf, Imp)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, ConsoleSplitters, Loop::Console, Splitter, Splitter)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, SpeedViewSplitters, Loop::SpeedView, Splitter, Splitter)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(RunRounds, FullDebugSplitters, Loop::FullDebug, Splitter, Splitter)
-    ->Unit(benchmark::kMillisecond);
+// Every loop on every pair, named LoopPair as the figures are reported.
+const bool RunRoundsRegistered = [] {
+  const struct {
+    const char* name;
+    Loop loop;
+  } loops[] = {{"Console", Loop::Console},
+               {"SpeedView", Loop::SpeedView},
+               {"FullDebug", Loop::FullDebug}};
+  const struct {
+    const char* name;
+    const std::vector<const char*>& first;
+    const std::vector<const char*>& second;
+  } pairs[] = {{"ImpImp", Imp, Imp}, {"DwarfImp", Dwarf, Imp}, {"Splitters", Splitter, Splitter}};
+  for (const auto& pair : pairs) {
+    for (const auto& l : loops) {
+      benchmark::RegisterBenchmark((std::string("RunRounds/") + l.name + pair.name).c_str(),
+                                   RunRounds, l.loop, pair.first, pair.second)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace skarmix
