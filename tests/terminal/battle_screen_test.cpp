@@ -61,17 +61,27 @@ TEST(BattleScreen, ATerminalTooSmallGetsAMessage) {
   EXPECT_EQ(battle.Err(), "The battle screen needs a terminal of 80x25; this terminal is 80x24.\n");
 }
 
-TEST(BattleScreen, StopSignalsGiveTheTerminalBack) {
+// Stop signals end the battle as Esc does; crash signals still kill the
+// program. Either way the terminal comes back.
+TEST(BattleScreen, SignalsGiveTheTerminalBack) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(signal);
+  const struct {
+    int signal;
+    bool stops;  // ends the battle with its message, else kills
+  } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}, {SIGSEGV, false}, {SIGQUIT, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
     test::Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
     test::Tmux tmux;
     battle.Start(tmux, 80, 25);
     ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
-    ASSERT_EQ(kill(battle.Pid(), signal), 0);
-    test::ExpectRestored(tmux, std::to_string(128 + signal));
-    EXPECT_EQ(battle.Out(), "\n\nProgram halted\n\n");
+    ASSERT_EQ(kill(battle.Pid(), c.signal), 0);
+    // The sanitizers report a SEGV themselves and exit with 1.
+    const bool reported = SKARMIX_SANITIZED && c.signal == SIGSEGV;
+    test::ExpectRestored(tmux, reported ? "1" : std::to_string(128 + c.signal));
+    if (c.stops) {
+      EXPECT_EQ(battle.Out(), "\n\nProgram halted\n\n");
+    }
   }
 }
 
@@ -120,21 +130,6 @@ TEST(BattleScreen, SuspendedAndContinuedTheScreenComesBack) {
   EXPECT_EQ(tmux.Screen().find("run.sh"), std::string::npos) << tmux.Screen();
   tmux.Keys("Escape");
   test::ExpectRestored(tmux, "1");
-}
-
-TEST(BattleScreen, ACrashSignalGivesTheTerminalBackAndStillKills) {
-  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (int signal : {SIGSEGV, SIGQUIT}) {
-    SCOPED_TRACE(signal);
-    test::Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
-    test::Tmux tmux;
-    battle.Start(tmux, 80, 25);
-    ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
-    ASSERT_EQ(kill(battle.Pid(), signal), 0);
-    // The sanitizers report a SEGV themselves and exit with 1.
-    const bool reported = SKARMIX_SANITIZED && signal == SIGSEGV;
-    test::ExpectRestored(tmux, reported ? "1" : std::to_string(128 + signal));
-  }
 }
 
 }  // namespace
