@@ -86,92 +86,33 @@ const char* SixLines =
     "MOV 0, 1\nMOV 0, 1\nJMP -1\n";
 const char* Imp = ";name Imp\n;author Tester\nMOV 0, 1\n";
 
-TEST(Program, PriorityPassAppliesFirstOccurrencesBeforeAnyWarrior) {
+// The six-line warrior's listing, its jump back written as JUMP.
+std::string SixListing(const std::string& jump) {
+  std::string listing = "Warrior Six by Tester\n";
+  for (int i = 0; i < 5; ++i) listing += "MOV $0 $1\n";
+  return listing + jump + "\n\n";
+}
+
+// The transcript of a battle whose ROUNDS rounds all end in a tie.
+std::string TiedBattle(const std::string& first, const std::string& second, int rounds) {
+  const std::string round = "\nSkarmix 88 [Version 1.00]\n1: " + first + "\n2: " + second + "\n";
+  std::string out = "\n";
+  for (int i = 1; i <= rounds; ++i) out += round + "Round " + std::to_string(i) + ": Tie\n";
+  const std::string score =
+      ": W:0/L:0/T:" + std::to_string(rounds) + ", Score: " + std::to_string(rounds) + "\n";
+  return out + "\n" + first + score + second + score + "\n";
+}
+
+// Settings and warriors in the order they are given, and what comes of them.
+TEST(Program, SettingsAndWarriorsInTheirOrder) {
   TempDir dir;
   dir.Write("six.red", SixLines);
   dir.Write("imp.red", Imp);
   dir.Write("x.cfg", "MAXCORESIZE 6000\n");
   dir.Write("a.cfg", "LIST OFF\n");
-
-  // The configuration file is read after the first -S, and -S applies again.
-  test::ProgramResult r = RunSkarmix({"-S", "4000", "@x.cfg", "./six.red"}, dir.path());
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.out.find("JMP $3999 $0\n"), std::string::npos) << r.out;
-
-  // -I given after the first warrior still applies to it.
-  r = RunSkarmix({"./six.red", "-I", "5", "./imp.red"}, dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, Fatal("Number of instructions are 1 more than maximum allowed instructions\n"
-                         "Error on file: ./six.red"));
-
-  r = RunSkarmix({"-I", "6", "./six.red", "-I", "5", "./six.red"}, dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_NE(r.err.find("1 more than maximum"), std::string::npos);
-  EXPECT_EQ(r.out.find("Warrior Six by Tester"), 0u) << "the first was assembled with 6";
-
-  // The listing goes off before the first warrior and on again before the second.
-  r = RunSkarmix({"-L-", "./six.red", "-L", "./imp.red", "-R", "2", "-C", "1"}, dir.path());
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out.find("Warrior Six"), std::string::npos);
-  EXPECT_EQ(r.out.find("Warrior Imp by Tester\nMOV $0 $1\n\n"), 0u) << r.out;
-
-  // Only the first configuration file is read; the second is not even opened.
-  r = RunSkarmix({"@a.cfg", "@missing.cfg", "./imp.red"}, dir.path());
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-}
-
-TEST(Program, S88FileComesBeforeTheCommandLine) {
-  TempDir dir;
-  dir.Write("imp.red", Imp);
   dir.Write("s88.cfg", "LIST OFF\nMAXCORESIZE 500\n");
-  test::ProgramResult r = RunSkarmix({"./imp.red"}, dir.path(), "s88.cfg");
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "");
-  r = RunSkarmix({"-L", "./imp.red"}, dir.path(), "s88.cfg");
-  EXPECT_EQ(r.out, "Warrior Imp by Tester\nMOV $0 $1\n\n");
-  r = RunSkarmix({"./imp.red"}, dir.path(), "nowhere.cfg");
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, Fatal("Can't open configuration file nowhere.cfg"));
-}
-
-TEST(Program, ConfigurationErrorsEndTheProgram) {
-  TempDir dir;
   dir.Write("bad.cfg", "# settings\nDISPLAY 43\n");
   dir.Write("range.cfg", "ROUND 129\nMAXINSTR 5\n");
-  test::ProgramResult r = RunSkarmix({"@bad.cfg"}, dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, Fatal("Configuration file: BAD.CFG\nLine 2: DISPLAY 43\n"
-                         "Valid arguments for DISPLAY are 25 or 50"));
-  r = RunSkarmix({"@range.cfg"}, dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, RangeMessage);
-}
-
-TEST(Program, AThirdWarriorIsRefused) {
-  TempDir dir;
-  dir.Write("imp.red", Imp);
-  test::ProgramResult r = RunSkarmix({"-L-", "./imp.red", "./imp.red", "./imp.red"}, dir.path());
-  EXPECT_EQ(r.code, 1);
-  EXPECT_EQ(r.err, Fatal("Too many warriors at one time"));
-}
-
-TEST(Program, ThreeRoundsBetweenSampleWarriors) {
-  TempDir dir;
-  std::string imp = std::string(SKARMIX_SOURCE_DIR) + "/warriors/imp.red";
-  test::ProgramResult r = RunSkarmix({"-L-", "-R", "3", imp, imp}, dir.path());
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "");
-  // Two imps never die: every round is a tie.
-  std::string round =
-      "\nSkarmix 88 [Version 1.00]\n1: Imp by Skarmix team\n2: Imp by Skarmix team\n";
-  EXPECT_EQ(r.out, "\n" + round + "Round 1: Tie\n" + round + "Round 2: Tie\n" + round +
-                       "Round 3: Tie\n\nImp by Skarmix team: W:0/L:0/T:3, Score: 3\n"
-                       "Imp by Skarmix team: W:0/L:0/T:3, Score: 3\n\n");
-}
-
-TEST(Program, OneRoundWithFixedPlacementHasAKnownWinner) {
-  TempDir dir;
   dir.Write("dwarf.red",
             ";name Dwarf\n;author Tester\n"
             "        ADD #4, bomb\n"
@@ -179,32 +120,116 @@ TEST(Program, OneRoundWithFixedPlacementHasAKnownWinner) {
             "        JMP -2\n"
             "bomb    DAT #0, #0\n");
   dir.Write("duck.red", ";name Duck\nhere JMP here\n");
-  // The dwarf's bombs land on every fourth cell after its DAT: 103 is hit.
-  for (const char* turn : {"1", "2"}) {
-    test::ProgramResult r = RunSkarmix(
-        {"-L-", "-L1", "0", "-L2", "103", "-T", turn, "./dwarf.red", "./duck.red"}, dir.path());
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.out, "\nDwarf win\n\n") << turn;
-  }
-  test::ProgramResult r = RunSkarmix(
-      {"-L-", "-NOVIEW", "-L1", "0", "-L2", "103", "-T", "1", "./dwarf.red", "./duck.red"},
-      dir.path());
-  EXPECT_EQ(r.out,
-            "\n\nSkarmix 88 [Version 1.00]\n1: Dwarf by Tester\n2: Duck by Unknown\nDwarf win\n\n");
-}
-
-// The first warrior is assembled for a core of 10000, then a second -S
-// shrinks the core: its fields -1 and -2 must still mean the cells just
-// before it, not addresses far outside the core.
-TEST(Program, AWarriorAssembledForALargerCoreFightsInsideTheSmallerOne) {
-  TempDir dir;
   dir.Write("back.red", ";name Back\nMOV 0, -1\nJMP -2\n");
-  dir.Write("imp.red", Imp);
-  test::ProgramResult r = RunSkarmix(
-      {"-L-", "-S", "10000", "./back.red", "-S", "100", "-L1", "0", "-L2", "50", "./imp.red"},
-      dir.path());
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.out, "\nTie\n\n");
+  const std::string sampleImp = std::string(SKARMIX_SOURCE_DIR) + "/warriors/imp.red";
+  const std::string tooLong = Fatal(
+      "Number of instructions are 1 more than maximum allowed instructions\n"
+      "Error on file: ./six.red");
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* s88;
+    int code;
+    std::string out, err;
+  } cases[] = {
+      {"the configuration file is read after the first -S, and -S applies again",
+       {"-S", "4000", "@x.cfg", "./six.red"},
+       nullptr,
+       0,
+       SixListing("JMP $3999 $0"),
+       ""},
+      {"-I given after the first warrior still applies to it",
+       {"./six.red", "-I", "5", "./imp.red"},
+       nullptr,
+       1,
+       "",
+       tooLong},
+      {"the first warrior is assembled with the -I before it",
+       {"-I", "6", "./six.red", "-I", "5", "./six.red"},
+       nullptr,
+       1,
+       SixListing("JMP $7999 $0"),
+       tooLong},
+      {"the listing goes off before the first warrior and on again before the second",
+       {"-L-", "./six.red", "-L", "./imp.red", "-R", "2", "-C", "1"},
+       nullptr,
+       0,
+       "Warrior Imp by Tester\nMOV $0 $1\n\n" + TiedBattle("Six by Tester", "Imp by Tester", 2),
+       ""},
+      {"only the first configuration file is read; the second is not even opened",
+       {"@a.cfg", "@missing.cfg", "./imp.red"},
+       nullptr,
+       0,
+       "",
+       ""},
+      {"the S88 file comes before the command line", {"./imp.red"}, "s88.cfg", 0, "", ""},
+      {"the command line overrides the S88 file",
+       {"-L", "./imp.red"},
+       "s88.cfg",
+       0,
+       "Warrior Imp by Tester\nMOV $0 $1\n\n",
+       ""},
+      {"a missing S88 file",
+       {"./imp.red"},
+       "nowhere.cfg",
+       1,
+       "",
+       Fatal("Can't open configuration file nowhere.cfg")},
+      {"a configuration line in error",
+       {"@bad.cfg"},
+       nullptr,
+       1,
+       "",
+       Fatal("Configuration file: BAD.CFG\nLine 2: DISPLAY 43\n"
+             "Valid arguments for DISPLAY are 25 or 50")},
+      {"a configuration value out of range", {"@range.cfg"}, nullptr, 1, "", RangeMessage},
+      {"a third warrior is refused",
+       {"-L-", "./imp.red", "./imp.red", "./imp.red"},
+       nullptr,
+       1,
+       "",
+       Fatal("Too many warriors at one time")},
+      {"two imps never die: every round is a tie",
+       {"-L-", "-R", "3", sampleImp, sampleImp},
+       nullptr,
+       0,
+       TiedBattle("Imp by Skarmix team", "Imp by Skarmix team", 3),
+       ""},
+      // The dwarf's bombs land on every fourth cell after its DAT: 103 is hit.
+      {"a known winner, the dwarf moving first",
+       {"-L-", "-L1", "0", "-L2", "103", "-T", "1", "./dwarf.red", "./duck.red"},
+       nullptr,
+       0,
+       "\nDwarf win\n\n",
+       ""},
+      {"a known winner, the duck moving first",
+       {"-L-", "-L1", "0", "-L2", "103", "-T", "2", "./dwarf.red", "./duck.red"},
+       nullptr,
+       0,
+       "\nDwarf win\n\n",
+       ""},
+      {"a known winner, without the view",
+       {"-L-", "-NOVIEW", "-L1", "0", "-L2", "103", "-T", "1", "./dwarf.red", "./duck.red"},
+       nullptr,
+       0,
+       "\n\nSkarmix 88 [Version 1.00]\n1: Dwarf by Tester\n2: Duck by Unknown\nDwarf win\n\n",
+       ""},
+      // The first warrior is assembled for a core of 10000, then a second -S
+      // shrinks the core: its fields -1 and -2 must still mean the cells just
+      // before it, not addresses far outside the core.
+      {"a warrior assembled for a larger core fights inside the smaller one",
+       {"-L-", "-S", "10000", "./back.red", "-S", "100", "-L1", "0", "-L2", "50", "./imp.red"},
+       nullptr,
+       0,
+       "\nTie\n\n",
+       ""},
+  };
+  for (const Case& c : cases) {
+    test::ProgramResult r = RunSkarmix(c.args, dir.path(), c.s88);
+    EXPECT_EQ(r.code, c.code) << c.what;
+    EXPECT_EQ(r.out, c.out) << c.what;
+    EXPECT_EQ(r.err, c.err) << c.what;
+  }
 }
 
 // Output that cannot be written ends the program with a message naming
