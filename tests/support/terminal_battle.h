@@ -66,6 +66,35 @@ class Battle {
   TempDir dir_;
 };
 
+// A battle at one step a frame on a terminal of 80x25, the smallest the
+// battle screen takes: the start that most terminal tests share.
+struct PacedBattle {
+  explicit PacedBattle(const std::string& args) : battle(args, 1) {}
+
+  // Starts it and waits for SHOWN on the screen: by default the imp's mark
+  // on the map, so the round is running.
+  testing::AssertionResult Start(const std::string& shown = "2") {
+    battle.Start(tmux, 80, 25);
+    return Shows(shown);
+  }
+  // The same, started as a user's job from an interactive shell.
+  testing::AssertionResult StartAsJob() {
+    battle.StartAsJob(tmux, 80, 25);
+    if (!tmux.WaitForFormat("#{alternate_on}", "1"))
+      return testing::AssertionFailure() << "no battle screen:\n" << tmux.Screen();
+    return Shows("2");
+  }
+
+  Battle battle;
+  Tmux tmux;
+
+ private:
+  testing::AssertionResult Shows(const std::string& text) {
+    if (tmux.WaitFor(text)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "no \"" << text << "\" on the screen:\n" << tmux.Screen();
+  }
+};
+
 // After the program: its exit, the modes as before, the cursor shown and
 // the normal screen back.
 inline void ExpectRestored(Tmux& tmux, const std::string& exit) {

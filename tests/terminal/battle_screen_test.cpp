@@ -36,10 +36,9 @@ TEST(BattleScreen, AViewRoundDrawsTheMapAndEndsWithTheTranscript) {
 
 TEST(BattleScreen, TheStatusWindowOpensOnABlankAndEscHalts) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  test::Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
-  test::Tmux tmux;
-  battle.Start(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+  test::PacedBattle b("-C 60000 ./dwarf.red ./imp.red");
+  ASSERT_TRUE(b.Start());
+  test::Tmux& tmux = b.tmux;
   tmux.Keys("Space");
   ASSERT_TRUE(tmux.WaitFor("Available memory: ")) << tmux.Screen();
   EXPECT_NE(tmux.Screen().find("Skarmix 88 [Version 1.00]"), std::string::npos);
@@ -49,7 +48,7 @@ TEST(BattleScreen, TheStatusWindowOpensOnABlankAndEscHalts) {
   EXPECT_EQ(tmux.Screen().find("Available memory"), std::string::npos) << tmux.Screen();
   tmux.Keys("Escape");
   test::ExpectRestored(tmux, "1");
-  EXPECT_EQ(battle.Out(), "\n\nProgram halted\n\n");
+  EXPECT_EQ(b.battle.Out(), "\n\nProgram halted\n\n");
 }
 
 TEST(BattleScreen, ATerminalTooSmallGetsAMessage) {
@@ -71,26 +70,23 @@ TEST(BattleScreen, SignalsGiveTheTerminalBack) {
   } cases[] = {{SIGTERM, true}, {SIGINT, true}, {SIGHUP, true}, {SIGSEGV, false}, {SIGQUIT, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signal);
-    test::Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
-    test::Tmux tmux;
-    battle.Start(tmux, 80, 25);
-    ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
-    ASSERT_EQ(kill(battle.Pid(), c.signal), 0);
+    test::PacedBattle b("-C 60000 ./dwarf.red ./imp.red");
+    ASSERT_TRUE(b.Start());
+    ASSERT_EQ(kill(b.battle.Pid(), c.signal), 0);
     // The sanitizers report a SEGV themselves and exit with 1.
     const bool reported = SKARMIX_SANITIZED && c.signal == SIGSEGV;
-    test::ExpectRestored(tmux, reported ? "1" : std::to_string(128 + c.signal));
+    test::ExpectRestored(b.tmux, reported ? "1" : std::to_string(128 + c.signal));
     if (c.stops) {
-      EXPECT_EQ(battle.Out(), "\n\nProgram halted\n\n");
+      EXPECT_EQ(b.battle.Out(), "\n\nProgram halted\n\n");
     }
   }
 }
 
 TEST(BattleScreen, AResizeRedrawsTheScreen) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  test::Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
-  test::Tmux tmux;
-  battle.Start(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+  test::PacedBattle b("-C 60000 ./dwarf.red ./imp.red");
+  ASSERT_TRUE(b.Start());
+  test::Tmux& tmux = b.tmux;
   tmux.Run("resize-window -t t -x 60 -y 20");
   ASSERT_TRUE(tmux.WaitFor("80x25")) << tmux.Screen();  // the notice names the size needed
   tmux.Run("resize-window -t t -x 80 -y 25");
@@ -113,17 +109,15 @@ TEST(BattleScreen, AFatalErrorGivesTheTerminalBack) {
 
 TEST(BattleScreen, SuspendedAndContinuedTheScreenComesBack) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  test::Battle battle("-C 60000 ./dwarf.red ./imp.red", 1);
-  test::Tmux tmux;
-  battle.StartAsJob(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1")) << tmux.Screen();
-  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
-  ASSERT_EQ(kill(battle.Pid(), SIGTSTP), 0);
+  test::PacedBattle b("-C 60000 ./dwarf.red ./imp.red");
+  ASSERT_TRUE(b.StartAsJob());
+  test::Tmux& tmux = b.tmux;
+  ASSERT_EQ(kill(b.battle.Pid(), SIGTSTP), 0);
   // Stopped: the shell's screen, its cursor shown.
   ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "0")) << tmux.Screen();
   EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
   EXPECT_NE(tmux.Screen().find("run.sh"), std::string::npos) << tmux.Screen();
-  ASSERT_EQ(kill(battle.Pid(), SIGCONT), 0);
+  ASSERT_EQ(kill(b.battle.Pid(), SIGCONT), 0);
   // Continued: the battle screen is drawn again, the shell's gone from it.
   ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1")) << tmux.Screen();
   ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();

@@ -18,10 +18,9 @@ namespace {
 
 TEST(Steering, TheControlPanelSwitchesTheViewOffForTheNextRound) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  test::Battle battle("-R 2 -V -C 60000 ./dwarf.red ./imp.red", 1);
-  test::Tmux tmux;
-  battle.Start(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+  test::PacedBattle b("-R 2 -V -C 60000 ./dwarf.red ./imp.red");
+  ASSERT_TRUE(b.Start());
+  test::Tmux& tmux = b.tmux;
   tmux.Keys("c");
   ASSERT_TRUE(tmux.WaitFor("View battle: TRUE")) << tmux.Screen();
   tmux.Keys("v");
@@ -32,7 +31,7 @@ TEST(Steering, TheControlPanelSwitchesTheViewOffForTheNextRound) {
   test::ExpectRestored(tmux, "0");
   // The second round ran on the console: its title and warriors, no map,
   // below the two line breaks that begin it on the cleared screen.
-  const std::string out = battle.Out();
+  const std::string out = b.battle.Out();
   EXPECT_EQ(out.rfind("\nRound 1: Tie\n\n\nSkarmix 88 [Version 1.00]\n1: Dwarf by Skarmix team\n"
                       "2: Imp by Skarmix team\nRound 2: ",
                       0),
@@ -42,16 +41,15 @@ TEST(Steering, TheControlPanelSwitchesTheViewOffForTheNextRound) {
 
 TEST(Steering, NEndsTheRoundAndTheNextBeginsInTheDebugger) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  test::Battle battle("-R 2 -V -C 60000 ./dwarf.red ./imp.red", 1);
-  test::Tmux tmux;
-  battle.Start(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
+  test::PacedBattle b("-R 2 -V -C 60000 ./dwarf.red ./imp.red");
+  ASSERT_TRUE(b.Start());
+  test::Tmux& tmux = b.tmux;
   tmux.Keys("N");
   ASSERT_TRUE(tmux.WaitFor("Debugger, S88 [Version 1.00] <Press ? for help>")) << tmux.Screen();
   tmux.Keys("Escape");  // leaves the debugger
   tmux.Keys("Escape");  // ends the battle
   test::ExpectRestored(tmux, "1");
-  EXPECT_EQ(battle.Out().rfind("\nRound 1: Tie\n", 0), 0u) << battle.Out();
+  EXPECT_EQ(b.battle.Out().rfind("\nRound 1: Tie\n", 0), 0u) << b.battle.Out();
 }
 
 // The core after STEPS steps of the same battle, run in-process.
@@ -75,10 +73,9 @@ std::unique_ptr<Program> SameBattle(const std::vector<std::string>& args, int st
 TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const std::string args = "-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red";
-  test::Battle battle(args, 1);
-  test::Tmux tmux;
-  battle.Start(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("Debugger, S88")) << tmux.Screen();
+  test::PacedBattle b(args);
+  ASSERT_TRUE(b.Start("Debugger, S88"));
+  test::Tmux& tmux = b.tmux;
   tmux.Keys("1 0 t");
   ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
   tmux.Keys("d");
@@ -88,7 +85,7 @@ TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
   tmux.Keys("q");
   test::ExpectRestored(tmux, "0");
 
-  std::ifstream dump(battle.Dir() / "CORE.LST", std::ios::binary);
+  std::ifstream dump(b.battle.Dir() / "CORE.LST", std::ios::binary);
   ASSERT_TRUE(dump) << "no dump";
   std::vector<std::string> lines;
   for (std::string line; std::getline(dump, line);) {
@@ -102,7 +99,7 @@ TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
   const std::vector<std::string> programArgs = {
       "-L-", "-C", "100", "-L1", "100", "-L2", "4000", "-T", "1", "./dwarf.red", "./imp.red"};
   const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(battle.Dir());
+  std::filesystem::current_path(b.battle.Dir());
   auto program = SameBattle(programArgs, 10, console);
   std::filesystem::current_path(here);
   const World& world = program->world;
