@@ -12,50 +12,49 @@ namespace {
 
 using test::TestWorld;
 
+// A new round resets one warrior's queue; a new battle resets both and
+// their scores.
 TEST(Queue, ResetLeavesOneProcessAndChainsTheRestUpToMaxProc) {
   for (int maxProc : {1, 2, 5, 10000}) {
-    SCOPED_TRACE(maxProc);
-    TestWorld t(8000, maxProc);
-    World& world = t.world();
-    Warrior& warrior = world.warriors[1];
-    // Leftovers of an earlier round.
-    for (QueueEntry& entry : warrior.Queue) entry = {77, 3};
-    warrior.Current = 3;
-    warrior.FreeHead = 4;
-    world.warriors[0].Current = 2;
+    for (bool battle : {false, true}) {
+      SCOPED_TRACE(testing::Message() << maxProc << (battle ? ", new battle" : ", new round"));
+      TestWorld t(8000, maxProc);
+      World& world = t.world();
+      // Leftovers of an earlier round.
+      for (Warrior& warrior : world.warriors) {
+        for (QueueEntry& entry : warrior.Queue) entry = {77, 3};
+        warrior.Current = 3;
+        warrior.FreeHead = 4;
+        warrior.Wins = 4;
+        warrior.Losses = 5;
+        warrior.Ties = 6;
+      }
 
-    ResetQueue(world, 1);
+      if (battle)
+        InitQueues(world);
+      else
+        ResetQueue(world, 1);
 
-    EXPECT_EQ(warrior.Current, 0);
-    EXPECT_EQ(warrior.FreeHead, 1);
-    EXPECT_EQ(warrior.Queue[0].Next, 0);
-    EXPECT_EQ(warrior.Queue[0].Address, 77) << "placement sets the address";
-    std::vector<unsigned> expected(maxProc);
-    std::iota(expected.begin(), expected.end(), 1u);
-    EXPECT_EQ(t.FreeChain(1), expected);
-    EXPECT_EQ(warrior.Queue[maxProc].Next, QueueEndMark);
-    EXPECT_EQ(world.warriors[0].Current, 2) << "the other warrior is left alone";
-  }
-}
-
-TEST(Queue, InitClearsScoresAndResetsBothQueues) {
-  TestWorld t(8000, 3);
-  World& world = t.world();
-  for (Warrior& warrior : world.warriors) {
-    warrior.Wins = 4;
-    warrior.Losses = 5;
-    warrior.Ties = 6;
-    warrior.Current = 2;
-    warrior.FreeHead = 3;
-  }
-  InitQueues(world);
-  for (int w = 0; w < 2; ++w) {
-    const Warrior& warrior = world.warriors[w];
-    EXPECT_EQ(warrior.Wins, 0);
-    EXPECT_EQ(warrior.Losses, 0);
-    EXPECT_EQ(warrior.Ties, 0);
-    EXPECT_EQ(warrior.Current, 0);
-    EXPECT_EQ(t.FreeChain(w), (std::vector<unsigned>{1, 2, 3}));
+      for (int w = 0; w < 2; ++w) {
+        const Warrior& warrior = world.warriors[w];
+        EXPECT_EQ(warrior.Wins, battle ? 0 : 4) << w;
+        EXPECT_EQ(warrior.Losses, battle ? 0 : 5) << w;
+        EXPECT_EQ(warrior.Ties, battle ? 0 : 6) << w;
+        if (w == 0 && !battle) {
+          EXPECT_EQ(warrior.Current, 3) << "the other warrior is left alone";
+          EXPECT_EQ(warrior.Queue[0].Next, 3) << "the other warrior is left alone";
+          continue;
+        }
+        EXPECT_EQ(warrior.Current, 0) << w;
+        EXPECT_EQ(warrior.FreeHead, 1) << w;
+        EXPECT_EQ(warrior.Queue[0].Next, 0) << w;
+        EXPECT_EQ(warrior.Queue[0].Address, 77) << "placement sets the address";
+        std::vector<unsigned> expected(maxProc);
+        std::iota(expected.begin(), expected.end(), 1u);
+        EXPECT_EQ(t.FreeChain(w), expected) << w;
+        EXPECT_EQ(warrior.Queue[maxProc].Next, QueueEndMark) << w;
+      }
+    }
   }
 }
 
