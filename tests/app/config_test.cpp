@@ -80,6 +80,14 @@ TEST(ConfigFile, AcceptedFormsSetTheirSettings) {
        [](const World& w) {
          return w.warriors[0].Style.ModifyChar == 'x' && w.warriors[1].Style.ModifyChar == 255;
        }},
+      {"DAMAGECHAR 'd' 177",
+       [](const World& w) {
+         return w.warriors[0].Style.DamageChar == 'd' && w.warriors[1].Style.DamageChar == 177;
+       }},
+      {"BMODCHAR 250, 'b'",
+       [](const World& w) {
+         return w.warriors[0].Style.BModChar == 250 && w.warriors[1].Style.BModChar == 'b';
+       }},
   };
   for (const Case& c : cases) {
     ConfigRun run;

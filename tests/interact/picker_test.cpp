@@ -60,6 +60,12 @@ TEST(Picker, MovesAtEveryEdgeAndCorner) {
       {"Home at the top-left corner", 25, 1, 1, Then(Key(Home), 13), true, 80, 25},
       {"PgUp inside", 25, 5, 5, Then(Key(PgUp), 13), true, 6, 4},
       {"PgUp at the top-right corner", 25, 80, 1, Then(Key(PgUp), 13), true, 1, 25},
+      // Diagonal steps that land on the edges without crossing them.
+      {"End onto the last row", 25, 5, 24, Then(Key(End), 13), true, 4, 25},
+      {"PgDn onto the last cell on 50 rows", 50, 79, 49, Then(Key(PgDn), 13), true, 80, 50},
+      {"Home onto the first cell", 25, 2, 2, Then(Key(Home), 13), true, 1, 1},
+      {"PgUp onto the last column and the first row", 25, 79, 2, Then(Key(PgUp), 13), true, 80,
+       1},
       {"P moves down", 25, 5, 5, {'P', 13}, true, 5, 6},
       {"the eight letters act as the keys",
        25,

@@ -4,6 +4,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace skarmix {
@@ -270,6 +271,22 @@ TEST(Renderer, RowsOutsideTheScreenAreClamped) {
   renderer.Invalidate();
   term.Apply(renderer.Frame(screen, 99, {}));
   ExpectShows(term, screen, MaxScreenRows, {}, MaxScreenRows);
+}
+
+// Code page 437's box drawing and blocks, which draw every frame and the
+// map, pinned one by one: the renderer's other tests compare with the table
+// itself, so a slip in it would show only on a real screen.
+TEST(Renderer, BoxDrawingCharactersHaveTheirOwnGlyphs) {
+  // Sixteen to a row, as a code page is drawn.
+  // clang-format off
+  const std::string_view expected[] = {
+      /* B0 */ "░", "▒", "▓", "│", "┤", "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐",
+      /* C0 */ "└", "┴", "┬", "├", "─", "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧",
+      /* D0 */ "╨", "╤", "╥", "╙", "╘", "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀",
+  };
+  // clang-format on
+  for (int c = 0xb0; c <= 0xdf; ++c)
+    EXPECT_EQ(Cp437Glyph(static_cast<uint8_t>(c)), expected[c - 0xb0]) << std::hex << c;
 }
 
 TEST(TooSmallNotice, NamesBothSizesCentredAndCutToTheTerminal) {
