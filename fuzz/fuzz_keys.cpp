@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "platform/key_codes.h"
 #include "platform/keys.h"
 
 namespace {
@@ -19,20 +20,20 @@ using skarmix::KeyDecoder;
 // The scan codes of the extended keys the decoder knows.
 bool IsScan(int code) {
   switch (code) {
-    case 15:  // Shift-Tab
-    case 71:
-    case 72:
-    case 73:
-    case 75:
-    case 77:
-    case 79:
-    case 80:
-    case 81:
-    case 82:
-    case 83:
-    case 133:  // F11
-    case 134: return true;
-    default: return code >= 59 && code <= 68;  // F1-F10
+    case skarmix::ScanShiftTab:
+    case skarmix::ScanHome:
+    case skarmix::ScanUp:
+    case skarmix::ScanPgUp:
+    case skarmix::ScanLeft:
+    case skarmix::ScanRight:
+    case skarmix::ScanEnd:
+    case skarmix::ScanDown:
+    case skarmix::ScanPgDn:
+    case skarmix::ScanInsert:
+    case skarmix::ScanDelete:
+    case skarmix::ScanF11:
+    case skarmix::ScanF12: return true;
+    default: return code >= skarmix::ScanF1 && code <= skarmix::ScanF10;
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "asm/text.h"
 #include "interact/hot_keys.h"
+#include "platform/key_codes.h"
 
 namespace skarmix {
 
@@ -178,7 +179,7 @@ void Panel::Run() {
     Draw();
     const uint8_t key = screen_.WaitKey();
     switch (key) {
-      case 0:
+      case KeyExtended:
         screen_.WaitKey();  // an extended key does nothing
         break;
       case 'V':

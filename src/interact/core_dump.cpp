@@ -7,6 +7,7 @@
 
 #include "asm/text.h"
 #include "interact/cell_text.h"
+#include "platform/key_codes.h"
 
 namespace skarmix {
 
@@ -34,7 +35,7 @@ uint32_t Required(int span) {
 // it does not reach the debugger as a key of its own.
 uint8_t Tell(TextScreen& screen, std::string_view text) {
   const uint8_t key = screen.MessageWindow(text, WarningAttr);
-  if (key == 0) screen.WaitKey();
+  if (key == KeyExtended) screen.WaitKey();
   return key;
 }
 
@@ -201,7 +202,7 @@ void DumpCoreDialog(Session& session, uint16_t start, uint16_t end,
         if (!text.empty()) fileName = text;
         break;
       }
-      case 13:
+      case KeyEnter:
         WriteDumpFile(session, start, end, freeSpace);
         open = false;
         break;

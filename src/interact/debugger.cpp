@@ -14,6 +14,7 @@
 #include "interact/hot_keys.h"
 #include "interact/picker.h"
 #include "interact/viewers.h"
+#include "platform/key_codes.h"
 #include "screen/status.h"
 
 namespace skarmix {
@@ -28,15 +29,10 @@ constexpr uint8_t ValueAttr = 0x78;
 constexpr uint8_t ErrorAttr = 0x4E;
 constexpr uint8_t EntryAttr = 0x71;
 
-constexpr int KeyBackspace = 8;
-constexpr int KeyTab = 9;
-constexpr int KeyEnter = 13;
-constexpr int KeyEscape = 27;
-
 // A key that closes a window is taken whole: an extended key's scan code
 // would otherwise act as a command once the window is gone.
 void DiscardRest(TextScreen& screen, uint8_t key) {
-  if (key == 0) screen.WaitKey();
+  if (key == KeyExtended) screen.WaitKey();
 }
 
 // One opening of the debugger: its local state and its commands.
@@ -56,7 +52,7 @@ class Debugger {
       DrawKeyLoopScreen();
       const uint8_t key = screen_.WaitKey();
       // An extended key's scan code is read as the key of the next pass.
-      if (key != 0) Perform(key);
+      if (key != KeyExtended) Perform(key);
     }
     screen_.CloseWindow();
   }
@@ -182,23 +178,24 @@ class Debugger {
     screen_.ClearToEndOfLine();
   }
 
-  // The commands in test order: upper-case G, I and Q are the cursor keys.
+  // The commands in test order; the cursor keys come as their scan codes,
+  // which are upper-case letters.
   void Perform(uint8_t key) {
     switch (key) {
-      case 'K': SwitchPanel(0); break;
-      case 'M': SwitchPanel(1); break;
-      case 'H': Move(-1); break;
-      case 'P': Move(1); break;
-      case 'I': Move(-Page); break;
-      case 'Q': Move(Page); break;
+      case ScanLeft: SwitchPanel(0); break;
+      case ScanRight: SwitchPanel(1); break;
+      case ScanUp: Move(-1); break;
+      case ScanDown: Move(1); break;
+      case ScanPgUp: Move(-Page); break;
+      case ScanPgDn: Move(Page); break;
       case ' ':
         Process() = Owner(A()).Current;
         AddressFollows();
         break;
       case KeyTab: SwitchViewer(); break;
-      case 'G': PreviousProcess(); break;
-      case 'O': NextProcess(); break;
-      case KeyEscape:
+      case ScanHome: PreviousProcess(); break;
+      case ScanEnd: NextProcess(); break;
+      case KeyEsc:
         if (Counter == 0) {
           leave_ = true;
         } else {

@@ -5,6 +5,7 @@
 #include "asm/assembler.h"
 #include "asm/expression.h"
 #include "asm/text.h"
+#include "platform/key_codes.h"
 
 namespace skarmix {
 
@@ -36,7 +37,7 @@ void RunEvaluator(Session& session, int16_t& counter) {
   const uint8_t key = screen.WaitKey();
   // The scan code of an extended key is taken too, so that it does not
   // reach the debugger as a key of its own.
-  if (key == 0) screen.WaitKey();
+  if (key == KeyExtended) screen.WaitKey();
   if (ok && (key == 'c' || key == 'C')) counter = static_cast<int16_t>(std::stoi(text));
   screen.CloseWindow();
 }

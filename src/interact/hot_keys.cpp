@@ -5,17 +5,13 @@
 #include "interact/control_panel.h"
 #include "interact/debugger.h"
 #include "interact/picker.h"
-#include "platform/console.h"
+#include "platform/key_codes.h"
 #include "screen/finish.h"
 #include "screen/status.h"
 
 namespace skarmix {
 
 namespace {
-
-// Ctrl-C reaches a raw terminal as this code; its user expects it to stop
-// the program, so it ends the battle as Esc does.
-constexpr uint8_t KeyCtrlC = 3;
 
 // The battle view builds up again from a blank screen.
 void ClearView(TextScreen& screen) {
@@ -49,7 +45,7 @@ void HandleHotKey(Session& s) {
   const uint8_t key = s.screen.WaitKey();
   const bool view = s.world.battle.ViewActive;
   switch (key) {
-    case 0:
+    case KeyExtended:
       s.screen.WaitKey();  // an extended key does nothing
       break;
     case 'R':

@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/key_codes.h"
+
 namespace skarmix {
 
 namespace {
-
-// The cursor keys' scan codes; the letters with the same codes act alike.
-enum PickerKey : uint8_t {
-  Home = 71,
-  Up = 72,
-  PgUp = 73,
-  Left = 75,
-  Right = 77,
-  End = 79,
-  Down = 80,
-  PgDn = 81,
-};
 
 // One step of a diagonal key: wraps round its edge.
 int WrapStep(int value, int delta, int last) {
@@ -39,16 +29,16 @@ void WalkStep(int delta, int across, int length, int& along, int& within) {
 bool MoveCursor(uint8_t key, int rows, int& c, int& r) {
   const int cells = rows * ScreenColumns;
   switch (key) {
-    case Right:
-    case Left: WalkStep(key == Right ? 1 : -1, ScreenColumns, cells, r, c); return true;
-    case Up:
-    case Down: WalkStep(key == Down ? 1 : -1, rows, cells, c, r); return true;
-    case End:
-    case PgDn:
-    case Home:
-    case PgUp:
-      r = WrapStep(r, key == End || key == PgDn ? 1 : -1, rows);
-      c = WrapStep(c, key == PgDn || key == PgUp ? 1 : -1, ScreenColumns);
+    case ScanRight:
+    case ScanLeft: WalkStep(key == ScanRight ? 1 : -1, ScreenColumns, cells, r, c); return true;
+    case ScanUp:
+    case ScanDown: WalkStep(key == ScanDown ? 1 : -1, rows, cells, c, r); return true;
+    case ScanEnd:
+    case ScanPgDn:
+    case ScanHome:
+    case ScanPgUp:
+      r = WrapStep(r, key == ScanEnd || key == ScanPgDn ? 1 : -1, rows);
+      c = WrapStep(c, key == ScanPgDn || key == ScanPgUp ? 1 : -1, ScreenColumns);
       return true;
     default: return false;
   }
@@ -75,10 +65,10 @@ bool PickScreenPosition(Session& s, int index) {
   for (;;) {
     screen.GotoXY(d.PickerColumn, d.PickerRow);
     uint8_t key = screen.WaitKey();
-    if (key == 0) key = screen.WaitKey();
+    if (key == KeyExtended) key = screen.WaitKey();
     int c = d.PickerColumn, r = d.PickerRow;
     if (!MoveCursor(key, rows, c, r)) {
-      accepted = key == 13;
+      accepted = key == KeyEnter;
       break;
     }
     d.PickerColumn = static_cast<uint8_t>(c);

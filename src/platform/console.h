@@ -4,11 +4,11 @@
 
 #include <string_view>
 
+#include "platform/key_codes.h"
+
 namespace skarmix {
 
 class ScreenDevice;
-
-inline constexpr int KeyEsc = 27;
 
 class Console {
  public:

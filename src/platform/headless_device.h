@@ -3,7 +3,7 @@
 // shows as a waiting key, so that the run loops look and end the battle.
 #pragma once
 
-#include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/screen_device.h"
 #include "platform/signals.h"
 

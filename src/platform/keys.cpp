@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/key_codes.h"
+
 namespace skarmix {
 
 namespace {
-
-constexpr unsigned char Esc = 27;
 
 // Keys read but not yet taken, as a PC keyboard buffer holds them: enough
 // for any burst of typing, and a flood cannot grow without bound.
@@ -23,13 +23,17 @@ struct SequenceKey {
   uint8_t scan;
 };
 constexpr SequenceKey SequenceKeys[] = {
-    {"[A", 72},   {"OA", 72},   {"[B", 80},    {"OB", 80},    {"[C", 77},   {"OC", 77},
-    {"[D", 75},   {"OD", 75},   {"[H", 71},    {"OH", 71},    {"[1~", 71},  {"[7~", 71},
-    {"[F", 79},   {"OF", 79},   {"[4~", 79},   {"[8~", 79},   {"[5~", 73},  {"[6~", 81},
-    {"[2~", 82},  {"[3~", 83},  {"OP", 59},    {"OQ", 60},    {"OR", 61},   {"OS", 62},
-    {"[P", 59},   {"[Q", 60},   {"[R", 61},    {"[S", 62},    {"[11~", 59}, {"[12~", 60},
-    {"[13~", 61}, {"[14~", 62}, {"[15~", 63},  {"[17~", 64},  {"[18~", 65}, {"[19~", 66},
-    {"[20~", 67}, {"[21~", 68}, {"[23~", 133}, {"[24~", 134}, {"[Z", 15},  // Shift-Tab
+    {"[A", ScanUp},       {"OA", ScanUp},    {"[B", ScanDown},    {"OB", ScanDown},
+    {"[C", ScanRight},    {"OC", ScanRight}, {"[D", ScanLeft},    {"OD", ScanLeft},
+    {"[H", ScanHome},     {"OH", ScanHome},  {"[1~", ScanHome},   {"[7~", ScanHome},
+    {"[F", ScanEnd},      {"OF", ScanEnd},   {"[4~", ScanEnd},    {"[8~", ScanEnd},
+    {"[5~", ScanPgUp},    {"[6~", ScanPgDn}, {"[2~", ScanInsert}, {"[3~", ScanDelete},
+    {"OP", ScanF1},       {"OQ", ScanF2},    {"OR", ScanF3},      {"OS", ScanF4},
+    {"[P", ScanF1},       {"[Q", ScanF2},    {"[R", ScanF3},      {"[S", ScanF4},
+    {"[11~", ScanF1},     {"[12~", ScanF2},  {"[13~", ScanF3},    {"[14~", ScanF4},
+    {"[15~", ScanF5},     {"[17~", ScanF6},  {"[18~", ScanF7},    {"[19~", ScanF8},
+    {"[20~", ScanF9},     {"[21~", ScanF10}, {"[23~", ScanF11},   {"[24~", ScanF12},
+    {"[Z", ScanShiftTab},
 };
 
 // The scan code of a complete CSI or SS3 sequence, or -1 for one that is
@@ -119,7 +123,7 @@ void KeyDecoder::Decode(bool expired) {
 // when the bytes there may still become a longer key.
 KeyDecoder::Match KeyDecoder::DecodeAt(std::string_view bytes, size_t& at, bool expired) {
   unsigned char c = bytes[at];
-  if (c == Esc) {
+  if (c == KeyEsc) {
     Sequence seq = SequenceAt(bytes.substr(at));
     if (seq.kind == Sequence::Partial && !expired) return Match::Partial;
     if (seq.kind == Sequence::Complete) {
@@ -128,7 +132,7 @@ KeyDecoder::Match KeyDecoder::DecodeAt(std::string_view bytes, size_t& at, bool 
       return Match::Complete;
     }
     // A lone Esc: whatever follows it is read as keys of their own.
-    Push(Esc);
+    Push(KeyEsc);
     ++at;
     return Match::Complete;
   }
@@ -142,11 +146,11 @@ KeyDecoder::Match KeyDecoder::DecodeAt(std::string_view bytes, size_t& at, bool 
     return Match::Complete;
   }
   switch (c) {
-    case 0: break;  // a 0 would announce an extended key
+    case KeyExtended: break;  // it would announce an extended key
     case 127:
-    case 8: Push(8); break;  // Backspace, however the terminal sends it
+    case KeyBackspace: Push(KeyBackspace); break;  // however the terminal sends it
     case 10:
-    case 13: Push(13); break;  // Enter
+    case KeyEnter: Push(KeyEnter); break;
     default: Push(c);
   }
   ++at;
@@ -160,7 +164,7 @@ void KeyDecoder::Push(int code) {
 void KeyDecoder::PushExtended(int scan) {
   // Both codes or neither, so that a full buffer never splits a key.
   if (keys_.size() + 2 > MaxKeys) return;
-  keys_.push_back(0);
+  keys_.push_back(KeyExtended);
   keys_.push_back(scan);
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/key_codes.h"
 
 namespace skarmix {
 
@@ -133,7 +134,7 @@ int StdConsole::ReadRawKey() {
 void StdConsole::PressAKey() {
   if (tty_ < 0) return;
   WriteAll(tty_, atLineStart_ ? "<Press a key>" : "\r\n<Press a key>");
-  if (WaitKey() == 0) WaitKey();  // an extended key is read whole
+  if (WaitKey() == KeyExtended) WaitKey();  // an extended key is read whole
   WriteAll(tty_, "\r\x1b[K");
   atLineStart_ = true;
 }

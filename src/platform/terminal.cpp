@@ -11,7 +11,7 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/console.h"
+#include "platform/key_codes.h"
 #include "platform/signals.h"
 
 namespace skarmix {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/key_codes.h"
+
 namespace skarmix {
 
 namespace {
@@ -160,19 +162,19 @@ std::string TextScreen::InputLine(int x, int y, int maxLen, bool digits, bool le
     const bool room = p - x < maxLen;
     const bool isDigit = key >= '0' && key <= '9';
     const bool isLetter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-    const bool isExtra = key != 0 && extra.find(static_cast<char>(key)) != std::string_view::npos;
-    if (key == 8 && p > x) {
+    const bool isExtra = key != KeyExtended && extra.find(static_cast<char>(key)) != std::string_view::npos;
+    if (key == KeyBackspace && p > x) {
       --p;
       text[p - x] = ' ';
-    } else if (key == 0) {
+    } else if (key == KeyExtended) {
       WaitKey();  // an extended key does nothing here
     } else if (room && ((digits && isDigit) || (letters && isLetter) || isExtra)) {
       text[p - x] = static_cast<char>(key);
       ++p;
-    } else if (key == 27) {
+    } else if (key == KeyEsc) {
       text.clear();
     }
-    if (key == 13 || key == 27) break;
+    if (key == KeyEnter || key == KeyEsc) break;
   }
   SetCursorShape(false, start, end);
   return text;

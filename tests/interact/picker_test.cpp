@@ -4,12 +4,11 @@
 
 #include <vector>
 
+#include "platform/key_codes.h"
 #include "support/screen_session.h"
 
 namespace skarmix {
 namespace {
-
-enum Scan { Home = 71, Up = 72, PgUp = 73, Left = 75, Right = 77, End = 79, Down = 80, PgDn = 81 };
 
 // An extended key: 0, then its scan code.
 std::vector<int> Key(int scan) {
@@ -40,45 +39,45 @@ std::vector<int> Then(std::vector<int> keys, int last) {
 
 TEST(Picker, MovesAtEveryEdgeAndCorner) {
   const PickCase cases[] = {
-      {"Right inside a row", 25, 5, 5, Then(Key(Right), 13), true, 6, 5},
-      {"Right at the end of a row", 25, 80, 3, Then(Key(Right), 13), true, 1, 4},
-      {"Right at the last cell", 25, 80, 25, Then(Key(Right), 13), true, 80, 25},
-      {"Left at the start of a row", 25, 1, 4, Then(Key(Left), 13), true, 80, 3},
-      {"Left at the first cell", 25, 1, 1, Then(Key(Left), 13), true, 1, 1},
-      {"Up inside a column", 25, 5, 5, Then(Key(Up), 13), true, 5, 4},
-      {"Up at the top of a column", 25, 5, 1, Then(Key(Up), 13), true, 4, 25},
-      {"Up at the top on 50 rows", 50, 5, 1, Then(Key(Up), 13), true, 4, 50},
-      {"Up at the first cell", 25, 1, 1, Then(Key(Up), 13), true, 1, 1},
-      {"Down at the bottom of a column", 25, 5, 25, Then(Key(Down), 13), true, 6, 1},
-      {"Down at the last cell", 25, 80, 25, Then(Key(Down), 13), true, 80, 25},
-      {"Down at the last row on 50 rows", 50, 80, 50, Then(Key(Down), 13), true, 80, 50},
-      {"End inside", 25, 5, 5, Then(Key(End), 13), true, 4, 6},
-      {"End at the bottom-left corner", 25, 1, 25, Then(Key(End), 13), true, 80, 1},
-      {"PgDn inside", 25, 5, 5, Then(Key(PgDn), 13), true, 6, 6},
-      {"PgDn at the bottom-right corner", 25, 80, 25, Then(Key(PgDn), 13), true, 1, 1},
-      {"Home inside", 25, 5, 5, Then(Key(Home), 13), true, 4, 4},
-      {"Home at the top-left corner", 25, 1, 1, Then(Key(Home), 13), true, 80, 25},
-      {"PgUp inside", 25, 5, 5, Then(Key(PgUp), 13), true, 6, 4},
-      {"PgUp at the top-right corner", 25, 80, 1, Then(Key(PgUp), 13), true, 1, 25},
+      {"Right inside a row", 25, 5, 5, Then(Key(ScanRight), KeyEnter), true, 6, 5},
+      {"Right at the end of a row", 25, 80, 3, Then(Key(ScanRight), KeyEnter), true, 1, 4},
+      {"Right at the last cell", 25, 80, 25, Then(Key(ScanRight), KeyEnter), true, 80, 25},
+      {"Left at the start of a row", 25, 1, 4, Then(Key(ScanLeft), KeyEnter), true, 80, 3},
+      {"Left at the first cell", 25, 1, 1, Then(Key(ScanLeft), KeyEnter), true, 1, 1},
+      {"Up inside a column", 25, 5, 5, Then(Key(ScanUp), KeyEnter), true, 5, 4},
+      {"Up at the top of a column", 25, 5, 1, Then(Key(ScanUp), KeyEnter), true, 4, 25},
+      {"Up at the top on 50 rows", 50, 5, 1, Then(Key(ScanUp), KeyEnter), true, 4, 50},
+      {"Up at the first cell", 25, 1, 1, Then(Key(ScanUp), KeyEnter), true, 1, 1},
+      {"Down at the bottom of a column", 25, 5, 25, Then(Key(ScanDown), KeyEnter), true, 6, 1},
+      {"Down at the last cell", 25, 80, 25, Then(Key(ScanDown), KeyEnter), true, 80, 25},
+      {"Down at the last row on 50 rows", 50, 80, 50, Then(Key(ScanDown), KeyEnter), true, 80, 50},
+      {"End inside", 25, 5, 5, Then(Key(ScanEnd), KeyEnter), true, 4, 6},
+      {"End at the bottom-left corner", 25, 1, 25, Then(Key(ScanEnd), KeyEnter), true, 80, 1},
+      {"PgDn inside", 25, 5, 5, Then(Key(ScanPgDn), KeyEnter), true, 6, 6},
+      {"PgDn at the bottom-right corner", 25, 80, 25, Then(Key(ScanPgDn), KeyEnter), true, 1, 1},
+      {"Home inside", 25, 5, 5, Then(Key(ScanHome), KeyEnter), true, 4, 4},
+      {"Home at the top-left corner", 25, 1, 1, Then(Key(ScanHome), KeyEnter), true, 80, 25},
+      {"PgUp inside", 25, 5, 5, Then(Key(ScanPgUp), KeyEnter), true, 6, 4},
+      {"PgUp at the top-right corner", 25, 80, 1, Then(Key(ScanPgUp), KeyEnter), true, 1, 25},
       // Diagonal steps that land on the edges without crossing them.
-      {"End onto the last row", 25, 5, 24, Then(Key(End), 13), true, 4, 25},
-      {"PgDn onto the last cell on 50 rows", 50, 79, 49, Then(Key(PgDn), 13), true, 80, 50},
-      {"Home onto the first cell", 25, 2, 2, Then(Key(Home), 13), true, 1, 1},
-      {"PgUp onto the last column and the first row", 25, 79, 2, Then(Key(PgUp), 13), true, 80,
+      {"End onto the last row", 25, 5, 24, Then(Key(ScanEnd), KeyEnter), true, 4, 25},
+      {"PgDn onto the last cell on 50 rows", 50, 79, 49, Then(Key(ScanPgDn), KeyEnter), true, 80, 50},
+      {"Home onto the first cell", 25, 2, 2, Then(Key(ScanHome), KeyEnter), true, 1, 1},
+      {"PgUp onto the last column and the first row", 25, 79, 2, Then(Key(ScanPgUp), KeyEnter), true, 80,
        1},
-      {"P moves down", 25, 5, 5, {'P', 13}, true, 5, 6},
+      {"P moves down", 25, 5, 5, {'P', KeyEnter}, true, 5, 6},
       {"the eight letters act as the keys",
        25,
        10,
        10,
-       {'M', 'M', 'H', 'O', 'Q', 'G', 'I', 'K', 'P', 13},
+       {'M', 'M', 'H', 'O', 'Q', 'G', 'I', 'K', 'P', KeyEnter},
        true,
        11,
        10},
-      {"another letter cancels, the moves stay", 25, 5, 5, Then(Key(Right), 'x'), false, 6, 5},
+      {"another letter cancels, the moves stay", 25, 5, 5, Then(Key(ScanRight), 'x'), false, 6, 5},
       {"lower-case p cancels", 25, 5, 5, {'p'}, false, 5, 5},
-      {"Esc cancels", 25, 5, 5, {27}, false, 5, 5},
-      {"another extended key cancels", 25, 5, 5, Key(59), false, 5, 5},
+      {"Esc cancels", 25, 5, 5, {KeyEsc}, false, 5, 5},
+      {"another extended key cancels", 25, 5, 5, Key(ScanF1), false, 5, 5},
   };
   for (const PickCase& c : cases) {
     test::ScreenSession s(c.rows);
@@ -99,7 +98,7 @@ TEST(Picker, ShowsTheScreenBeneathWithABlockCursorAndPutsItBack) {
   PutString(s.screen().memory(), 75, 25, "view!", 0x2B);
   const ScreenMemory before = s.screen().memory();
   s.screen().TextAttr = 0x1F;
-  s.terminal.Type({0, Right, 13});
+  s.terminal.Type({0, ScanRight, KeyEnter});
   EXPECT_TRUE(Pick(s));
   // While it waited: the screen as it was, not the blank window over it,
   // and a block cursor at the position.
@@ -119,9 +118,9 @@ TEST(Picker, ShowsTheScreenBeneathWithABlockCursorAndPutsItBack) {
 
 TEST(Picker, OpensWhereItWasLeftAlsoAfterACancel) {
   test::ScreenSession s;
-  s.terminal.Type({0, Down, 0, Down, 0, Right, 'x'});
+  s.terminal.Type({0, ScanDown, 0, ScanDown, 0, ScanRight, 'x'});
   EXPECT_FALSE(Pick(s));
-  s.terminal.Type({13});
+  s.terminal.Type({KeyEnter});
   EXPECT_TRUE(Pick(s));
   EXPECT_EQ(s.terminal.cursor.X, 2);
   EXPECT_EQ(s.terminal.cursor.Y, 3);
