@@ -6,16 +6,12 @@
 #include "asm/text.h"
 #include "interact/hot_keys.h"
 #include "platform/key_codes.h"
+#include "screen/palette.h"
 
 namespace skarmix {
 
 namespace {
 
-constexpr uint8_t PanelAttr = 0x78;    // dark grey on light grey
-constexpr uint8_t HeadingAttr = 0x71;  // blue on light grey
-constexpr uint8_t KeyAttr = 0x75;      // magenta on light grey
-constexpr uint8_t LineAttr = 0x79;     // light blue on light grey
-constexpr uint8_t EntryAttr = 0x0E;    // yellow on black
 constexpr int EntryColumn = 14;
 
 // Interior rows of the entry fields.
@@ -55,17 +51,17 @@ class Panel {
 };
 
 void Panel::Heading(const char* text) {
-  screen_.TextAttr = HeadingAttr;
+  screen_.TextAttr = DialogAttr;
   screen_.Write(text);
   screen_.LineBreak();
 }
 
 void Panel::KeyLine(const char* prefix, char key, const std::string& text) {
-  screen_.TextAttr = LineAttr;
+  screen_.TextAttr = ControlLineAttr;
   screen_.Write(prefix);
-  screen_.TextAttr = KeyAttr;
+  screen_.TextAttr = KeyLetterAttr;
   screen_.Write(std::string(1, key));
-  screen_.TextAttr = LineAttr;
+  screen_.TextAttr = ControlLineAttr;
   screen_.Write(text);
 }
 
@@ -128,7 +124,7 @@ void Panel::ApplyBattleInit() {
 }
 
 std::string Panel::Entry(int row, int length, bool letters) {
-  std::string text = screen_.InputLine(EntryColumn, row, length, true, letters, "", EntryAttr);
+  std::string text = screen_.InputLine(EntryColumn, row, length, true, letters, "", InputAttr);
   UpperCase(text);
   CutAt(text, ' ');
   return text;
@@ -211,7 +207,7 @@ void Panel::Run() {
 
 void ControlPanel(Session& s) {
   const int rows = s.screen.Rows();
-  s.screen.OpenWindow(24, rows / 2 - 5, 56, rows / 2 + 6, PanelAttr, DoubleBorder,
+  s.screen.OpenWindow(24, rows / 2 - 5, 56, rows / 2 + 6, ValueAttr, DoubleBorder,
                       " Control Panel ");
   Panel(s).Run();
   s.screen.CloseWindow();

@@ -8,16 +8,12 @@
 #include "asm/text.h"
 #include "interact/cell_text.h"
 #include "platform/key_codes.h"
+#include "screen/palette.h"
 
 namespace skarmix {
 
 namespace {
 
-constexpr uint8_t DialogAttr = 0x71;
-constexpr uint8_t KeyLetterAttr = 0x75;
-constexpr uint8_t FieldAttr = 0x0E;
-constexpr uint8_t WarningAttr = 0x4E;
-constexpr uint8_t ProgressAttr = 0x07;
 constexpr std::string_view LineEnd = "\r\n";
 
 // Cells after START up to END, wrapping after MaxAddress.
@@ -34,7 +30,7 @@ uint32_t Required(int span) {
 // A message window; the scan code of an extended key is taken too, so that
 // it does not reach the debugger as a key of its own.
 uint8_t Tell(TextScreen& screen, std::string_view text) {
-  const uint8_t key = screen.MessageWindow(text, WarningAttr);
+  const uint8_t key = screen.MessageWindow(text, ErrorAttr);
   if (key == KeyExtended) screen.WaitKey();
   return key;
 }
@@ -61,7 +57,7 @@ void WriteRow(TextScreen& screen, int row, std::string_view keyLetter, std::stri
 // An address typed over the field on ROW replaces ADDRESS when it is a
 // number in the core; anything else leaves it.
 void EditAddress(TextScreen& screen, int row, uint16_t& address, const Settings& settings) {
-  std::string text = screen.InputLine(20, row, 5, true, false, "", FieldAttr);
+  std::string text = screen.InputLine(20, row, 5, true, false, "", InputAttr);
   CutAt(text, ' ');
   uint16_t value = 0;
   if (ParseWord(text, value) && value <= settings.MaxAddress) address = value;
@@ -102,9 +98,9 @@ bool WriteCoreDump(Session& session, const std::string& path, uint16_t start, ui
   const std::string_view progress = " Dumping Core    0% ";
   const int length = static_cast<int>(progress.size());
   const int row = screen.Rows() / 2;
-  screen.OpenWindow((80 - length) / 2 - 1, row - 1, (length + 80) / 2 + 1, row + 1, ProgressAttr,
+  screen.OpenWindow((80 - length) / 2 - 1, row - 1, (length + 80) / 2 + 1, row + 1, PlainAttr,
                     SingleBorder, " Dump Core ");
-  screen.TextAttr = ProgressAttr;
+  screen.TextAttr = PlainAttr;
   screen.GotoXY(1, 1);
   screen.Write(progress);
 
@@ -197,7 +193,7 @@ void DumpCoreDialog(Session& session, uint16_t start, uint16_t end,
       case 'e': EditAddress(screen, 2, end, settings); break;
       case 'F':
       case 'f': {
-        std::string text = screen.InputLine(12, 3, 35, true, true, ":.\\", FieldAttr);
+        std::string text = screen.InputLine(12, 3, 35, true, true, ":.\\", InputAttr);
         CutAt(text, ' ');
         if (!text.empty()) fileName = text;
         break;

@@ -15,19 +15,12 @@
 #include "interact/picker.h"
 #include "interact/viewers.h"
 #include "platform/key_codes.h"
+#include "screen/palette.h"
 #include "screen/status.h"
 
 namespace skarmix {
 
 namespace {
-
-constexpr uint8_t TitleAttr = 0x50;
-constexpr uint8_t PanelAttr = 0x17;
-constexpr uint8_t HighlightAttr = 0x74;
-constexpr uint8_t ReportAttr = 0x70;
-constexpr uint8_t ValueAttr = 0x78;
-constexpr uint8_t ErrorAttr = 0x4E;
-constexpr uint8_t EntryAttr = 0x71;
 
 // A key that closes a window is taken whole: an extended key's scan code
 // would otherwise act as a command once the window is gone.
@@ -67,7 +60,7 @@ class Debugger {
 
   void Open() {
     screen_.FlushKeys();
-    screen_.OpenWindow(1, 1, ScreenColumns, rows_, 0, BlankBorder, "");
+    screen_.OpenWindow(1, 1, ScreenColumns, rows_, BackdropAttr, BlankBorder, "");
     DrawFrame(screen_.memory(), 1, 1, ScreenColumns, 1, TitleAttr, BlankBorder, "");
     screen_.SetTextWindow(1, 1, ScreenColumns, rows_);
     PutString(screen_.memory(), 1, 1,
@@ -80,7 +73,7 @@ class Debugger {
     }
     StartingAddresses();
     for (int panel = 0; panel < 2; ++panel) {
-      DrawFrame(screen_.memory(), 1 + 40 * panel, 2, 40 + 40 * panel, rows_, PanelAttr,
+      DrawFrame(screen_.memory(), 1 + 40 * panel, 2, 40 + 40 * panel, rows_, DebuggerPanelAttr,
                 FrameStyle(panel), FrameTitle(panel));
       DrawPanelOf(panel, panel == A());
     }
@@ -114,7 +107,7 @@ class Debugger {
 
   void ReportStop() {
     const auto report = [&](std::string_view text) {
-      PutString(screen_.memory(), 1, 1, text, ReportAttr);
+      PutString(screen_.memory(), 1, 1, text, BoxAttr);
     };
     if (d_.WatchHit) {
       report("Watch point");
@@ -131,11 +124,10 @@ class Debugger {
 
   void ShowWatchStatus() {
     const int half = rows_ / 2;
-    screen_.OpenWindow(19, half - 3, 61, half + 3, ReportAttr, SingleBorder,
-                       " Watch point status ");
+    screen_.OpenWindow(19, half - 3, 61, half + 3, BoxAttr, SingleBorder, " Watch point status ");
     const Settings& settings = world_.settings;
     const auto line = [&](std::string_view label, const std::string& value) {
-      screen_.TextAttr = ReportAttr;
+      screen_.TextAttr = BoxAttr;
       screen_.Write(label);
       screen_.TextAttr = ValueAttr;
       screen_.Write(value);
@@ -158,14 +150,14 @@ class Debugger {
 
   void DrawPanelOf(int panel, bool highlight) {
     DrawPanel(world_, screen_.memory(), HighlightedAddress, PanelAddress[panel],
-              PanelProcess[panel], panel, 2 + 40 * panel, 3, 39 + 40 * panel, rows_ - 1, PanelAttr,
-              HighlightAttr, highlight);
+              PanelProcess[panel], panel, 2 + 40 * panel, 3, 39 + 40 * panel, rows_ - 1,
+              DebuggerPanelAttr, HighlightAttr, highlight);
   }
 
   void DrawKeyLoopScreen() {
     if (redraw_) {
       for (int panel = 0; panel < 2; ++panel)
-        DrawBorder(screen_.memory(), 1 + 40 * panel, 2, 40 + 40 * panel, rows_, PanelAttr,
+        DrawBorder(screen_.memory(), 1 + 40 * panel, 2, 40 + 40 * panel, rows_, DebuggerPanelAttr,
                    FrameStyle(panel), FrameTitle(panel));
       DrawPanelOf(1 - A(), false);
       redraw_ = false;
@@ -284,7 +276,7 @@ class Debugger {
   void SwitchViewer() {
     d_.MemoryViewer = !d_.MemoryViewer;
     PutString(screen_.memory(), 1, 1, d_.MemoryViewer ? " Memory Viewer  " : " Process Viewer ",
-              ReportAttr);
+              BoxAttr);
     redraw_ = true;
   }
 
@@ -336,7 +328,7 @@ class Debugger {
       d_.MarkerProcess[A()] = Process();
     d_.MarkerSet[A()] = true;
     d_.MarkerInMemory[A()] = d_.MemoryViewer;
-    DiscardRest(screen_, screen_.MessageWindow(" Marker is set", ReportAttr));
+    DiscardRest(screen_, screen_.MessageWindow(" Marker is set", BoxAttr));
   }
 
   void ReturnToMarker() {
@@ -376,7 +368,7 @@ class Debugger {
     const int column = A() == 0 ? 13 : 53;
     const int row = (rows_ - 4) / 2 + 3;
     for (;;) {
-      std::string text = screen_.InputLine(column, row, 22, true, true, ", #@<-", EntryAttr);
+      std::string text = screen_.InputLine(column, row, 22, true, true, ", #@<-", DialogAttr);
       CutAt(text, '\r');
       if (text.empty()) return;
       if (!EnterInstruction(text, world_.arena.Core[PanelAddress[A()]], world_.settings)) {

@@ -6,18 +6,19 @@
 #include "asm/expression.h"
 #include "asm/text.h"
 #include "platform/key_codes.h"
+#include "screen/palette.h"
 
 namespace skarmix {
 
 void RunEvaluator(Session& session, int16_t& counter) {
   TextScreen& screen = session.screen;
   const int row = screen.Rows() / 2;
-  screen.OpenWindow(10, row - 1, 70, row + 1, 0x70, SingleBorder, " Evaluator ");
-  screen.TextAttr = 0x70;
+  screen.OpenWindow(10, row - 1, 70, row + 1, BoxAttr, SingleBorder, " Evaluator ");
+  screen.TextAttr = BoxAttr;
   screen.Write(" Expression: ");
   const int column = screen.WhereX();
   std::string text =
-      screen.InputLine(column, screen.WhereY(), 59 - column, true, false, "+-*/()", 0x0E);
+      screen.InputLine(column, screen.WhereY(), 59 - column, true, false, "+-*/()", InputAttr);
   screen.CloseWindow();
   CutAt(text, '\r');
   if (text.empty()) return;
@@ -28,7 +29,7 @@ void RunEvaluator(Session& session, int16_t& counter) {
   as.CollectErrors = true;
   const bool ok = EvaluateExpression(as, text, 0);
   const std::string message = ok ? " Normalized value: " + text : " Error: " + as.ErrorText;
-  screen.TextAttr = ok ? 0x70 : 0x4E;
+  screen.TextAttr = ok ? BoxAttr : ErrorAttr;
 
   const int length = static_cast<int>(message.size());
   screen.OpenWindow((80 - length) / 2 - 1, row - 1, (length + 80) / 2 + 1, row + 1, screen.TextAttr,

@@ -7,6 +7,7 @@
 #include "interact/picker.h"
 #include "platform/key_codes.h"
 #include "screen/finish.h"
+#include "screen/palette.h"
 #include "screen/status.h"
 
 namespace skarmix {
@@ -20,7 +21,7 @@ void ClearView(TextScreen& screen) {
 
 // Point at a place on the battle view and open the debugger there.
 void PointAndOpen(Session& s) {
-  s.screen.OpenWindow(1, 1, ScreenColumns, s.screen.Rows(), 7, BlankBorder, "");
+  s.screen.OpenWindow(1, 1, ScreenColumns, s.screen.Rows(), PlainAttr, BlankBorder, "");
   const bool accepted = PickScreenPosition(s, s.screen.WindowDepth() - 1);
   s.screen.CloseWindow();
   if (!accepted) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/key_codes.h"
+#include "screen/palette.h"
 
 namespace skarmix {
 
@@ -54,7 +55,7 @@ bool PickScreenPosition(Session& s, int index) {
   const TextWindow& under = screen.Window(index);
   const int saved = std::min((under.Y2 - under.Y1) * ScreenColumns + (under.X2 - under.X1) + 1,
                              rows * ScreenColumns);
-  screen.OpenWindow(1, 1, ScreenColumns, rows, 0, BlankBorder, "");
+  screen.OpenWindow(1, 1, ScreenColumns, rows, BackdropAttr, BlankBorder, "");
   if (under.Saved) std::copy_n(under.Saved.get(), saved, screen.memory().Cells.begin());
   uint8_t start = 0, end = 15;
   screen.SetCursorShape(true, start, end);

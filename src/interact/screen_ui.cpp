@@ -6,6 +6,7 @@
 #include "interact/hot_keys.h"
 #include "platform/exit.h"
 #include "screen/battle_view.h"
+#include "screen/palette.h"
 #include "screen/result_box.h"
 
 namespace skarmix {
@@ -45,7 +46,7 @@ void ScreenUi::InitScreen() {
   }
   screen_.SetRows(display);
   device.Start(display);
-  screen_.TextAttr = 7;
+  screen_.TextAttr = PlainAttr;
   uint8_t start = 6, end = 7;
   screen_.SetCursorShape(false, start, end);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/screen_device.h"
 #include "screen/frame.h"
+#include "screen/palette.h"
 #include "screen/screen_memory.h"
 
 namespace skarmix {
@@ -26,7 +27,7 @@ struct TextWindow {
   uint16_t OuterWindowMin = 0;
   uint16_t OuterWindowMax = 0;
   uint8_t CursorX = 1, CursorY = 1;  // relative to that text window
-  uint8_t Attr = 7;
+  uint8_t Attr = PlainAttr;
   std::unique_ptr<ScreenCell[]> Saved;  // every cell from (X1, Y1) to (X2, Y2)
 };
 
@@ -62,7 +63,7 @@ class TextScreen {
   void LineBreak();
   void ClearScreen();  // the text window, in the current attribute
   void ClearToEndOfLine();
-  uint8_t TextAttr = 7;
+  uint8_t TextAttr = PlainAttr;
 
   // A centred box with TEXT; waits for a key and returns its first code.
   uint8_t MessageWindow(std::string_view text, uint8_t attr);
