@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "platform/screen_device.h"
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 
