@@ -1,9 +1,8 @@
 // The screen device on a real terminal (xterm, tmux): raw keys, the
 // alternate screen, frames drawn by the renderer, and the terminal put back
-// as it was on every way out, signals included.
+// as it was on every way out, signals included (their handlers are in
+// signals.h).
 #pragma once
-
-#include <termios.h>
 
 #include <cstdint>
 #include <functional>
@@ -12,12 +11,9 @@
 #include "platform/keys.h"
 #include "platform/renderer.h"
 #include "platform/screen_device.h"
+#include "platform/signals.h"
 
 namespace skarmix {
-
-// Writes all of BYTES to FD, going on after signals; false when the
-// terminal is gone. Safe in a signal handler.
-bool WriteAll(int fd, std::string_view bytes);
 
 class TerminalDevice final : public ScreenDevice {
  public:
@@ -68,7 +64,7 @@ class TerminalDevice final : public ScreenDevice {
 
   int fd_;
   std::function<void()> afterStop_;
-  termios saved_{};
+  TerminalRestore restore_;  // the terminal as it was before Start
   bool started_ = false;
   bool dead_ = false;       // the terminal is gone: reads fail or hang up
   bool suspended_ = false;  // continued in the background: the shell has the terminal
