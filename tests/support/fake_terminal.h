@@ -30,6 +30,8 @@ class FakeTerminal final : public ScreenDevice {
   ScreenMemory shown;  // the screen as last presented, as a key wait sees it
   // Called with the screen shown whenever a key is read, before the read.
   std::function<void(const ScreenMemory&)> onRead;
+  // Called whenever the program looks for a waiting key, before the look.
+  std::function<void()> onPoll;
 
   // Scripts KEYS: single codes; 0 followed by a scan code for an extended key.
   void Type(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
@@ -55,7 +57,10 @@ class FakeTerminal final : public ScreenDevice {
     Present(screen, c, true);
   }
   void Hold(int) override {}
-  bool KeyWaiting() override { return !keys.empty() && keys.front() != Pause; }
+  bool KeyWaiting() override {
+    if (onPoll) onPoll();
+    return !keys.empty() && keys.front() != Pause;
+  }
   int ReadKey() override {
     while (!keys.empty() && keys.front() == Pause) keys.pop_front();
     if (onRead) onRead(shown);
