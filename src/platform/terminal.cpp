@@ -24,6 +24,7 @@ constexpr std::string_view EnterBytes = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view RestoreBytes = "\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[0m";
 
 constexpr int64_t FrameNs = 1'000'000'000 / 60;
+constexpr int FrameMs = 17;
 // KeyWaiting reads the clock only every so many calls: the full-debugging
 // loop asks before every step.
 constexpr int KeyWaitingCallsPerClock = 256;
@@ -101,7 +102,8 @@ void TerminalDevice::EnterScreen() {
 void TerminalDevice::Stop() {
   if (!started_) return;
   started_ = false;
-  PutBack(restore_);
+  // Given up, the terminal was put back already, and is the shell's now.
+  if (!suspended_) PutBack(restore_);
   DisarmTerminalSignals();
   if (afterStop_) afterStop_();
 }
@@ -112,9 +114,12 @@ void TerminalDevice::Write(std::string_view bytes) {
 
 // Acts on the signals the handlers recorded: a resume takes the terminal
 // back when the program is in the foreground again, a resize redraws.
+// While the terminal is given up, each call also looks whether it is ours
+// again: a shell's fg of a job that runs in the background sends no signal.
 void TerminalDevice::ServiceSignals() {
-  if (TakeResumed()) {
-    pid_t foreground = tcgetpgrp(fd_);
+  if (TakeResumed() || suspended_) {
+    // A terminal that is not the controlling one has no foreground group.
+    const pid_t foreground = tcgetpgrp(fd_);
     suspended_ = foreground >= 0 && foreground != getpgrp();
     if (started_ && !suspended_) {
       EnterScreen();
@@ -196,7 +201,7 @@ bool TerminalDevice::PollInput() {
     lastInput_ = time;
     ServiceSignals();
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) ReadInput();
+    if (!suspended_ && poll(&p, 1, 0) > 0) ReadInput();
   }
   return decoder_.HasKey() || dead_;
 }
@@ -213,8 +218,11 @@ int TerminalDevice::ReadKey() {
 
 // Waits up to MS milliseconds (-1: no limit) for input or one of the
 // signals the device acts on. Those are blocked until ppoll lets them in,
-// so that none slips in between the look at the flags and the wait.
+// so that none slips in between the look at the flags and the wait. While
+// the terminal is given up its input is the shell's: the wait only sleeps
+// up to a frame tick, for the caller to look at the foreground again.
 TerminalDevice::Wake TerminalDevice::WaitInput(int ms) {
+  if (suspended_ && (ms < 0 || ms > FrameMs)) ms = FrameMs;
   const sigset_t wake = DeviceWakeSignals();
   sigset_t old;
   pthread_sigmask(SIG_BLOCK, &wake, &old);
@@ -222,7 +230,7 @@ TerminalDevice::Wake TerminalDevice::WaitInput(int ms) {
   if (!PendingStopSignal() && !ResumedOrResized()) {
     pollfd p{fd_, POLLIN, 0};
     timespec timeout{ms / 1000, (ms % 1000) * 1'000'000L};
-    int n = ppoll(&p, 1, ms < 0 ? nullptr : &timeout, &old);
+    int n = ppoll(&p, suspended_ ? 0 : 1, ms < 0 ? nullptr : &timeout, &old);
     // A hang-up shows as input: the read finds the terminal gone.
     result = n > 0 ? Wake::Input : n == 0 ? Wake::Timeout : Wake::Signal;
     if (n < 0 && errno != EINTR) dead_ = true;
