@@ -1,5 +1,5 @@
-// What the running process learns from the system: its environment, its
-// program file and the time of day that seeds a battle.
+// What the running process learns from the system: its environment and
+// locale, its program file and the time of day that seeds a battle.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,10 @@ namespace skarmix {
 
 // The value of the environment variable NAME, "" when it is unset.
 std::string EnvironmentValue(const char* name);
+
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
+// LANG) is UTF-8; for a locale this system lacks, its name tells.
+bool LocaleUsesUtf8();
 
 // The program file as the system knows it, else ARGV0, for the name in the
 // usage text.

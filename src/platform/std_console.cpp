@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/write_all.h"
 
@@ -40,7 +41,9 @@ int OpenTerminal() {
 
 StdConsole::StdConsole()
     : tty_(OpenTerminal()),
-      terminal_(tty_, [this] { ReleaseHeld(); }),
+      terminal_(
+          tty_, [this] { ReleaseHeld(); },
+          {LocaleUsesUtf8() ? Charset::Utf8 : Charset::Ascii, EnvironmentValue("TERM") != "dumb"}),
       holdOutput_(isatty(STDOUT_FILENO)) {}
 
 StdConsole::~StdConsole() {

@@ -37,8 +37,11 @@ int64_t Now() {
 
 }  // namespace
 
-TerminalDevice::TerminalDevice(int fd, std::function<void()> afterStop)
-    : fd_(fd), afterStop_(std::move(afterStop)) {}
+TerminalDevice::TerminalDevice(int fd, std::function<void()> afterStop, TerminalType type)
+    : fd_(fd),
+      afterStop_(std::move(afterStop)),
+      cursorAddressing_(type.CursorAddressing),
+      renderer_(type.Glyphs) {}
 
 TerminalDevice::~TerminalDevice() {
   Stop();

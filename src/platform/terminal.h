@@ -15,16 +15,24 @@
 
 namespace skarmix {
 
+// What the environment says of the terminal: the character set its locale
+// takes, and whether it can place its cursor at all (not for TERM=dumb).
+struct TerminalType {
+  Charset Glyphs = Charset::Utf8;
+  bool CursorAddressing = true;
+};
+
 class TerminalDevice final : public ScreenDevice {
  public:
   // FD: the open terminal, not owned. AFTER_STOP runs each time Stop has put
   // the terminal back, so that output held meanwhile can follow.
-  explicit TerminalDevice(int fd, std::function<void()> afterStop = {});
+  explicit TerminalDevice(int fd, std::function<void()> afterStop = {}, TerminalType type = {});
   ~TerminalDevice() override;
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
   bool Interactive() const override { return true; }
+  bool CursorAddressing() const override { return cursorAddressing_; }
   int TerminalRows() override;
   int TerminalColumns() override;
 
@@ -64,6 +72,7 @@ class TerminalDevice final : public ScreenDevice {
 
   int fd_;
   std::function<void()> afterStop_;
+  bool cursorAddressing_;
   TerminalRestore restore_;  // the terminal as it was before Start
   bool started_ = false;
   bool dead_ = false;       // the terminal is gone: reads fail or hang up

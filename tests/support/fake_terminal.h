@@ -26,6 +26,7 @@ class FakeTerminal final : public ScreenDevice {
   int ticks = 0;
   int started = 0;  // rows given to Start, 0 when stopped
   int readsPastScript = 0;
+  bool dumb = false;  // TERM=dumb
   CursorState cursor;
   ScreenMemory shown;  // the screen as last presented, as a key wait sees it
   // Called with the screen shown whenever a key is read, before the read.
@@ -43,6 +44,7 @@ class FakeTerminal final : public ScreenDevice {
   void Later() { keys.push_back(Pause); }
 
   bool Interactive() const override { return true; }
+  bool CursorAddressing() const override { return !dumb; }
   int TerminalRows() override { return rows; }
   int TerminalColumns() override { return columns; }
   void Start(int r) override { started = r; }
