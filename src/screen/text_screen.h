@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "platform/screen_device.h"
+#include "platform/screen_memory.h"
 #include "screen/frame.h"
 #include "screen/palette.h"
-#include "screen/screen_memory.h"
 
 namespace skarmix {
 
