@@ -102,6 +102,7 @@ void RunConsole(World& world, BattleUi& ui) {
     world.battle.Previous[i] = warrior.Current;
   }
   world.battle.RemainingSteps = StepBudget(world.settings);
+  StartHistory(world, nullptr);
   if (world.settings.DebugOnStart) ui.RunDebugger(world);
   NoHooks hooks;
   RunBatches(world, hooks, [&] {

@@ -1,9 +1,12 @@
 #include "screen/battle_view.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "engine/driver.h"
 #include "engine/queue.h"
+#include "engine/round_history.h"
 
 namespace skarmix {
 
@@ -11,8 +14,7 @@ int AddressesPerPosition(int maxAddress, int display) {
   return maxAddress / (display * ScreenColumns) + 1;
 }
 
-MapMarks::MapMarks(const World& world, ScreenMemory& screen, int display)
-    : cells_(screen.Cells.data()) {
+MapMarks::MapMarks(const World& world, ScreenCell* map, int display) : cells_(map) {
   const int k = AddressesPerPosition(world.settings.MaxAddress, display);
   for (int a = 0; a < MaxCoreCells; ++a) position_[a] = static_cast<uint16_t>(a / k);
   for (int w = 0; w < 2; ++w) {
@@ -30,8 +32,8 @@ namespace {
 // ownership of a cell that a MOV copied whole.
 class OwningMarks {
  public:
-  OwningMarks(World& world, ScreenMemory& screen, int display)
-      : flags_(world.arena.CellFlags.data()), marks_(world, screen, display) {}
+  OwningMarks(World& world, ScreenCell* map, int display)
+      : flags_(world.arena.CellFlags.data()), marks_(world, map, display) {}
 
   void BeforeCoreWrite(int, uint16_t, uint16_t) {}
   void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
@@ -110,12 +112,33 @@ class DebugMarks {
   Stops& stops_;
 };
 
+// The map as the round's history keeps it with each snapshot.
+class MapCanvas final : public ReplayCanvas {
+ public:
+  MapCanvas(ScreenCell* map, int display) : map_(map), cells_(display * ScreenColumns) {}
+
+  void Save(std::vector<uint8_t>& bytes) const override {
+    const auto* first = reinterpret_cast<const uint8_t*>(map_);
+    bytes.assign(first, first + cells_ * sizeof(ScreenCell));
+  }
+  void Restore(const std::vector<uint8_t>& bytes) override {
+    std::memcpy(map_, bytes.data(), bytes.size());
+  }
+  void Clear() override { ClearMap(map_, cells_ / ScreenColumns); }
+
+ private:
+  ScreenCell* map_;
+  size_t cells_;
+};
+
 // What both loops do first; returns the text attribute to put back.
 uint8_t StartViewRound(World& world, TextScreen& screen) {
   const uint8_t attr = screen.TextAttr;
   screen.ClearScreen();
   for (int w = 0; w < 2; ++w) world.battle.Previous[w] = world.warriors[w].Current;
   world.battle.RemainingSteps = StepBudget(world.settings);
+  const MapCanvas canvas(screen.memory().Cells.data(), screen.Rows());
+  StartHistory(world, &canvas);
   return attr;
 }
 
@@ -155,7 +178,16 @@ bool WatchedStep(World& world, DebugMarks& hooks, Stops& stops, TextScreen& scre
     world.debugger.BreakHit = true;
     stops.Debugger();
   }
+  RoundHistory& history = world.history;
+  const uint32_t rewinds = history.Rewinds;
+  ++history.Steps;
   const bool died = ExecuteStep(world, hooks);
+  if (history.Rewinds != rewinds) {
+    // The debugger at a watch point went back in the middle of this step,
+    // whose end then ran on the battle it went back to: go back again.
+    StepBackTo(world, history.Steps, screen.memory().Cells.data(), screen.Rows());
+    return false;
+  }
   if (world.battle.RemainingSteps > 0) --world.battle.RemainingSteps;
   return died;
 }
@@ -168,12 +200,33 @@ unsigned QuietSteps(World& world, OwningMarks& marks, unsigned steps, bool& died
   battle.BatchLeft = static_cast<uint16_t>(steps);
   died = RunBatch(world, marks);
   const unsigned ran = steps - battle.BatchLeft;
+  world.history.Steps += ran;
   battle.BatchLeft = 0;
   battle.RemainingSteps -= static_cast<int32_t>(ran);
   return ran;
 }
 
 }  // namespace
+
+void ClearMap(ScreenCell* map, int display) {
+  std::fill_n(map, display * ScreenColumns, BlankCell);
+}
+
+void StepBackTo(World& world, uint32_t step, ScreenCell* map, int display) {
+  if (!world.battle.ViewActive) {
+    NoHooks hooks;
+    ReturnToStep(world, step, hooks, nullptr);
+    return;
+  }
+  MapCanvas canvas(map, display);
+  if (world.battle.SpeedMode) {
+    MapMarks marks(world, map, display);
+    ReturnToStep(world, step, marks, &canvas);
+  } else {
+    OwningMarks marks(world, map, display);
+    ReturnToStep(world, step, marks, &canvas);
+  }
+}
 
 void RunSpeedView(World& world, BattleUi& ui, TextScreen& screen) {
   const uint8_t attr = StartViewRound(world, screen);
@@ -201,7 +254,7 @@ void RunFullDebug(World& world, BattleUi& ui, TextScreen& screen) {
     if (d.TraceCountdown > 0) ++d.TraceCountdown;
   }
   Stops stops(world, ui);
-  OwningMarks marks(world, screen.memory(), screen.Rows());
+  OwningMarks marks(world, screen.memory().Cells.data(), screen.Rows());
   DebugMarks hooks(world, marks, stops);
   const unsigned response = std::max<unsigned>(world.settings.Response, 1);
   bool died = false;

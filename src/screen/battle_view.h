@@ -21,7 +21,10 @@ int AddressesPerPosition(int maxAddress, int display);
 // a step writes, then at the executed instruction's own position.
 class MapMarks {
  public:
-  MapMarks(const World& world, ScreenMemory& screen, int display);
+  // MAP: the Display x 80 cells of the screen, or a window's saved copy.
+  MapMarks(const World& world, ScreenCell* map, int display);
+  MapMarks(const World& world, ScreenMemory& screen, int display)
+      : MapMarks(world, screen.Cells.data(), display) {}
 
   void BeforeCoreWrite(int, uint16_t, uint16_t) {}
   void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
@@ -37,6 +40,14 @@ class MapMarks {
   std::array<uint16_t, MaxCoreCells> position_;
   std::array<ScreenCell, 2> modify_, bModify_, active_, damage_;
 };
+
+// Blanks the map of DISPLAY rows, as the hot key R does.
+void ClearMap(ScreenCell* map, int display);
+
+// Takes the round back to where it stood after STEP steps, with the hooks
+// of the loop that runs it; the map of DISPLAY rows at MAP (a view round's
+// screen, or the copy a window saved of it) shows the marks as they stood.
+void StepBackTo(World& world, uint32_t step, ScreenCell* map, int display);
 
 // Runs one round with the view in speed mode: batches of Response steps as
 // the console loop runs them, paced to the frame rate, keys between batches.
