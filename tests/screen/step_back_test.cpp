@@ -316,5 +316,31 @@ TEST(StepBack, GivesTheStateOfAFreshRunToThatStep) {
   }
 }
 
+// Warrior 1 dies at the round's third step, whose DAT first decrements the
+// watched 1002. Going back before it (at the watch point in full debugging,
+// which stops in the middle of that step; after its batch in the others)
+// lets the round run on to the same death, which decrements 1002 once.
+TEST(StepBack, GoingBackBeforeADeathRunsOnToIt) {
+  Pair pair;
+  pair.code[0] = {test::ParseCell("JMP 1, 0", 8000), test::ParseCell("DAT <1, 0", 8000),
+                  test::ParseCell("DAT 0, 5", 8000)};
+  pair.code[1] = {test::ParseCell("JMP 0, 0", 8000)};
+  pair.location = {1000, 3000};
+  for (Loop loop : {Loop::FullDebug, Loop::SpeedView, Loop::Console}) {
+    SCOPED_TRACE(static_cast<int>(loop));
+    ScriptedRound round(pair, 8000, 64, loop, 1);
+    round.world.arena.CellFlags[1002] |= WatchFlag;
+    round.stops.push_back({3, [&] { round.BackTo(2); }});
+    round.stops.push_back({3, [] {}});
+    round.stops.push_back({4, [] {}});  // not reached: the round ends by the death
+    round.Run();
+    EXPECT_EQ(round.stops.size(), 1u);
+    EXPECT_EQ(round.world.history.Steps, 3u);
+    EXPECT_FALSE(round.world.battle.RoundTied);
+    EXPECT_EQ(round.world.battle.ActiveWarrior, 1);  // the winner
+    EXPECT_EQ(round.world.arena.Core[1002].B, 4);
+  }
+}
+
 }  // namespace
 }  // namespace skarmix
