@@ -3,14 +3,17 @@
 // step with the hooks its run loop used, and by applying, at the step where
 // each happened, what the user changed in the battle meanwhile: instructions
 // typed into the core and clears of the battle view. The start is kept when
-// the run loop begins; snapshots taken every SnapshotSteps steps of such
-// re-runs bound the steps the next one has to run.
+// the run loop begins. Such a re-run keeps snapshots at the multiples of
+// SnapshotSteps among the last SnapshotsBehind before the step it goes to,
+// so that going back again near there runs at most SnapshotSteps steps.
+// Only those few: a snapshot in fresh memory costs as much as some 100,000
+// steps.
 //
 // Memory: a snapshot holds the core, both queues up to entry MaxProc, the
 // owners (full debugging) and what the hooks drew (the map), at most
 // 8 x 10000 + 2 x 4 x 10001 + 10000 + 2 x 80 x 50 bytes, about 178 kB. A
-// round of at most 1,000,000 cycles (2,000,002 steps) keeps at most
-// 2,000,002 / SnapshotSteps + 1 = 62 of them besides its start: 11 MB.
+// round of at most 1,000,000 cycles (2,000,000 steps) keeps at most
+// 2,000,000 / SnapshotSteps = 61 of them besides its start: 11 MB.
 #pragma once
 
 #include <algorithm>
@@ -23,6 +26,7 @@
 namespace skarmix {
 
 inline constexpr uint32_t SnapshotSteps = 1u << 15;  // fits one batch (BatchLeft is 16 bits)
+inline constexpr uint32_t SnapshotsBehind = 4;
 
 // What the replay's hooks draw on (the battle view's map), saved with each
 // snapshot as bytes the engine does not read.
@@ -85,7 +89,8 @@ void ReturnToStep(World& world, uint32_t step, Hooks& hooks, ReplayCanvas* canva
     world.battle.BatchLeft = static_cast<uint16_t>(stop - at);
     RunBatch(world, hooks);
     at = stop - world.battle.BatchLeft;
-    if (at % SnapshotSteps == 0) TakeSnapshot(world, canvas, at, NewSnapshot(history, at));
+    if (at % SnapshotSteps == 0 && step - at < SnapshotsBehind * SnapshotSteps)
+      TakeSnapshot(world, canvas, at, NewSnapshot(history, at));
   }
   SetBudget(world, at, ended);
   history.Steps = at;

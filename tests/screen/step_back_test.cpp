@@ -316,6 +316,52 @@ TEST(StepBack, GivesTheStateOfAFreshRunToThatStep) {
   }
 }
 
+// Snapshots kept from a going back past an entry, or before a new entry,
+// belong to a future that the entry's going or coming replaced.
+TEST(StepBack, SnapshotsOfAReplacedFutureAreNotUsed) {
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> forgotten;  // typed here, then gone back before
+    std::optional<uint32_t> typed;      // typed once back at 40000
+  };
+  const Case cases[] = {{"a forgotten entry", 50000, {}}, {"a new entry", {}, 40000}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::mt19937 rng(21);
+    Pair pair;
+    Entry entry{};
+    for (int tries = 0;; ++tries) {
+      ASSERT_LT(tries, 100) << "no lasting pair";
+      pair = RandomPair(rng, 8000);
+      entry = {c.forgotten.value_or(*c.typed), static_cast<uint16_t>(pair.location[0] + 1),
+               RandomCell(rng, 8000)};
+      if (Lasts(pair, 8000, 100, 100000, entry) && Lasts(pair, 8000, 100, 100000, {})) break;
+    }
+    ScriptedRound round(pair, 8000, 100, Loop::FullDebug, 1);
+    RoundState late;
+    if (c.forgotten) round.stops.push_back({entry.step, [&] { round.Enter(entry); }});
+    round.stops.push_back({100000, [&] {
+                             round.BackTo(99999);  // keeps snapshots up to 98304
+                             round.BackTo(40000);
+                             if (c.typed) round.Enter(entry);
+                           }});
+    round.stops.push_back({100000, [&] {
+                             round.BackTo(99999);
+                             late = round.State();
+                           }});
+    round.Run();
+    ASSERT_TRUE(round.stops.empty());
+
+    ScriptedRound fresh(pair, 8000, 100, Loop::FullDebug, 1);
+    RoundState atLate;
+    if (c.typed) fresh.stops.push_back({entry.step, [&] { fresh.Enter(entry); }});
+    fresh.stops.push_back({99999, [&] { atLate = fresh.State(); }});
+    fresh.Run();
+    ASSERT_TRUE(fresh.stops.empty());
+    EXPECT_EQ(Difference(late, atLate), "");
+  }
+}
+
 // Warrior 1 dies at the round's third step, whose DAT first decrements the
 // watched 1002. Going back before it (at the watch point in full debugging,
 // which stops in the middle of that step; after its batch in the others)

@@ -72,6 +72,44 @@ std::unique_ptr<Program> SameBattle(const std::vector<std::string>& args, int st
   return program;
 }
 
+// The lines of the core dump in DIR, without their CR LF.
+std::vector<std::string> DumpLines(const std::filesystem::path& dir) {
+  std::ifstream dump(dir / "CORE.LST", std::ios::binary);
+  EXPECT_TRUE(dump) << "no dump";
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) {
+    EXPECT_FALSE(line.empty() || line.back() != '\r') << "a line without CR LF";
+    if (!line.empty()) line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The same battle as BATTLE's, run in-process for STEPS steps in its folder.
+std::unique_ptr<Program> SameBattleIn(const test::Battle& battle,
+                                      const std::vector<std::string>& args, int steps,
+                                      test::CaptureConsole& console) {
+  const std::filesystem::path here = std::filesystem::current_path();
+  std::filesystem::current_path(battle.Dir());
+  auto program = SameBattle(args, steps, console);
+  std::filesystem::current_path(here);
+  return program;
+}
+
+// Whether the dump's core lines (after its ten lines of heading) show WORLD's core.
+void ExpectDumpOf(const std::vector<std::string>& lines, const World& world) {
+  ASSERT_EQ(lines.size(), 10u + 8000u);
+  for (size_t i = 10; i < lines.size(); ++i) {
+    const int address = std::stoi(lines[i].substr(0, 4));
+    ASSERT_EQ(lines[i],
+              lines[i].substr(0, 4) + " " + CellText(world.arena.Core[address], world.settings))
+        << "line " << i + 1;
+  }
+}
+
+const std::vector<std::string> DebuggerArgs = {
+    "-L-", "-C", "100", "-L1", "100", "-L2", "4000", "-T", "1", "./dwarf.red", "./imp.red"};
+
 TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
   const std::string args = "-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red";
@@ -88,32 +126,37 @@ TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
   tmux.Keys("q");
   test::ExpectRestored(tmux, "0");
 
-  std::ifstream dump(battle.Dir() / "CORE.LST", std::ios::binary);
-  ASSERT_TRUE(dump) << "no dump";
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(dump, line);) {
-    ASSERT_FALSE(line.empty() || line.back() != '\r') << "a line without CR LF";
-    line.pop_back();
-    lines.push_back(line);
-  }
-  ASSERT_EQ(lines.size(), 10u + 8000u);
+  test::CaptureConsole console;
+  auto program = SameBattleIn(battle, DebuggerArgs, 10, console);
+  ExpectDumpOf(DumpLines(battle.Dir()), program->world);
+  // The steps changed the core: the dwarf's first bombs are in it.
+  EXPECT_NE(program->world.arena.Core[104 + 4], EmptyCell);
+}
+
+TEST(Steering, StepBackInTheDebuggerUndoesTheCountedSteps) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const std::string args = "-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red";
+  test::Battle battle(args, 1);
+  test::Tmux tmux;
+  battle.Start(tmux, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("Debugger, S88")) << tmux.Screen();
+  tmux.Keys("3 0 t");
+  ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
+  tmux.Keys("1 7 u");
+  ASSERT_TRUE(tmux.WaitFor("Step back S88")) << tmux.Screen();
+  tmux.Keys("d");
+  ASSERT_TRUE(tmux.WaitFor("Dump core")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("Step back S88")) << tmux.Screen();
+  tmux.Keys("q");
+  test::ExpectRestored(tmux, "0");
 
   test::CaptureConsole console;
-  const std::vector<std::string> programArgs = {
-      "-L-", "-C", "100", "-L1", "100", "-L2", "4000", "-T", "1", "./dwarf.red", "./imp.red"};
-  const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(battle.Dir());
-  auto program = SameBattle(programArgs, 10, console);
-  std::filesystem::current_path(here);
-  const World& world = program->world;
-  for (size_t i = 10; i < lines.size(); ++i) {
-    const int address = std::stoi(lines[i].substr(0, 4));
-    ASSERT_EQ(lines[i],
-              lines[i].substr(0, 4) + " " + CellText(world.arena.Core[address], world.settings))
-        << "line " << i + 1;
-  }
-  // The steps changed the core: the dwarf's first bombs are in it.
-  EXPECT_NE(world.arena.Core[104 + 4], EmptyCell);
+  auto back = SameBattleIn(battle, DebuggerArgs, 13, console);
+  ExpectDumpOf(DumpLines(battle.Dir()), back->world);
+  // The steps undone had changed the core.
+  auto ahead = SameBattleIn(battle, DebuggerArgs, 30, console);
+  EXPECT_NE(back->world.arena.Core, ahead->world.arena.Core);
 }
 
 }  // namespace
