@@ -75,9 +75,10 @@ class Debugger {
 
   void Open() {
     screen_.FlushKeys();
+    const int window = screen_.WindowDepth();
     screen_.OpenWindow(1, 1, ScreenColumns, rows_, 0, BlankBorder, "");
     // The window's copy of the screen beneath: in a view round, the map.
-    map_ = screen_.Window(screen_.WindowDepth() - 1).Saved.get();
+    map_ = screen_.Window(window).Saved.get();
     d_.TraceCountdown = 0;
     ShowBattle();
     ReportStop();

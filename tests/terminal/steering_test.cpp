@@ -1,8 +1,11 @@
 // Steering a battle and the debugger in a real terminal (tmux).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -96,7 +99,7 @@ std::unique_ptr<Program> SameBattleIn(const test::Battle& battle,
   return program;
 }
 
-// Whether the dump's core lines (after its ten lines of heading) show WORLD's core.
+// Checks that the dump's core lines (after its ten lines of heading) show WORLD's core.
 void ExpectDumpOf(const std::vector<std::string>& lines, const World& world) {
   ASSERT_EQ(lines.size(), 10u + 8000u);
   for (size_t i = 10; i < lines.size(); ++i) {
@@ -110,21 +113,31 @@ void ExpectDumpOf(const std::vector<std::string>& lines, const World& world) {
 const std::vector<std::string> DebuggerArgs = {
     "-L-", "-C", "100", "-L1", "100", "-L2", "4000", "-T", "1", "./dwarf.red", "./imp.red"};
 
-TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
-  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string args = "-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red";
-  test::Battle battle(args, 1);
+// A battle that opens the debugger, run in tmux: each of KEYS typed in turn
+// once the screen shows its text, then the core dumped and the debugger
+// left with REASON still on top. The battle's folder holds the dump.
+void DumpAfter(test::Battle& battle,
+               const std::vector<std::pair<std::string, std::string>>& keys,
+               const std::string& reason) {
   test::Tmux tmux;
   battle.Start(tmux, 80, 25);
   ASSERT_TRUE(tmux.WaitFor("Debugger, S88")) << tmux.Screen();
-  tmux.Keys("1 0 t");
-  ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
+  for (const auto& [typed, shown] : keys) {
+    tmux.Keys(typed);
+    ASSERT_TRUE(tmux.WaitFor(shown)) << tmux.Screen();
+  }
   tmux.Keys("d");
   ASSERT_TRUE(tmux.WaitFor("Dump core")) << tmux.Screen();
   tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
+  ASSERT_TRUE(tmux.WaitFor(reason)) << tmux.Screen();
   tmux.Keys("q");
   test::ExpectRestored(tmux, "0");
+}
+
+TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  test::Battle battle("-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red", 1);
+  DumpAfter(battle, {{"1 0 t", "Trace point"}}, "Trace point");
 
   test::CaptureConsole console;
   auto program = SameBattleIn(battle, DebuggerArgs, 10, console);
@@ -135,21 +148,8 @@ TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
 
 TEST(Steering, StepBackInTheDebuggerUndoesTheCountedSteps) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string args = "-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red";
-  test::Battle battle(args, 1);
-  test::Tmux tmux;
-  battle.Start(tmux, 80, 25);
-  ASSERT_TRUE(tmux.WaitFor("Debugger, S88")) << tmux.Screen();
-  tmux.Keys("3 0 t");
-  ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
-  tmux.Keys("1 7 u");
-  ASSERT_TRUE(tmux.WaitFor("Step back S88")) << tmux.Screen();
-  tmux.Keys("d");
-  ASSERT_TRUE(tmux.WaitFor("Dump core")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Step back S88")) << tmux.Screen();
-  tmux.Keys("q");
-  test::ExpectRestored(tmux, "0");
+  test::Battle battle("-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red", 1);
+  DumpAfter(battle, {{"3 0 t", "Trace point"}, {"1 7 u", "Step back S88"}}, "Step back S88");
 
   test::CaptureConsole console;
   auto back = SameBattleIn(battle, DebuggerArgs, 13, console);
