@@ -97,5 +97,17 @@ BENCHMARK_CAPTURE(StepBack, warm, true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(20);
 
+// What every round pays at its start for keeping its start: core, queues
+// (8000 processes at most) and, with full debugging, owners and the map.
+void KeepStart(benchmark::State& state, bool fullDebug) {
+  World world = *Ended().cold;
+  world.battle.ViewActive = fullDebug;
+  ScreenMemory map;
+  MapCanvas canvas(map.Cells.data(), Rows);
+  for (auto _ : state) StartHistory(world, fullDebug ? &canvas : nullptr);
+}
+BENCHMARK_CAPTURE(KeepStart, console, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(KeepStart, full_debugging, true)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace skarmix

@@ -41,8 +41,10 @@ void TakeSnapshot(const World& world, const ReplayCanvas* canvas, uint32_t step,
   snapshot.ActiveWarrior = world.battle.ActiveWarrior;
   snapshot.Owners.clear();
   if (KeepsOwners(world)) {
-    for (int a = 0; a < coreSize; ++a)
-      snapshot.Owners.push_back(world.arena.CellFlags[a] & OwnerMask);
+    const auto flags = world.arena.CellFlags.begin();
+    snapshot.Owners.resize(coreSize);
+    std::transform(flags, flags + coreSize, snapshot.Owners.begin(),
+                   [](uint8_t f) { return static_cast<uint8_t>(f & OwnerMask); });
   }
   snapshot.View.clear();
   if (canvas) canvas->Save(snapshot.View);

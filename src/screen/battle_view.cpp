@@ -112,25 +112,6 @@ class DebugMarks {
   Stops& stops_;
 };
 
-// The map as the round's history keeps it with each snapshot.
-class MapCanvas final : public ReplayCanvas {
- public:
-  MapCanvas(ScreenCell* map, int display) : map_(map), cells_(display * ScreenColumns) {}
-
-  void Save(std::vector<uint8_t>& bytes) const override {
-    const auto* first = reinterpret_cast<const uint8_t*>(map_);
-    bytes.assign(first, first + cells_ * sizeof(ScreenCell));
-  }
-  void Restore(const std::vector<uint8_t>& bytes) override {
-    std::memcpy(map_, bytes.data(), bytes.size());
-  }
-  void Clear() override { ClearMap(map_, cells_ / ScreenColumns); }
-
- private:
-  ScreenCell* map_;
-  size_t cells_;
-};
-
 // What both loops do first; returns the text attribute to put back.
 uint8_t StartViewRound(World& world, TextScreen& screen) {
   const uint8_t attr = screen.TextAttr;
@@ -207,6 +188,22 @@ unsigned QuietSteps(World& world, OwningMarks& marks, unsigned steps, bool& died
 }
 
 }  // namespace
+
+MapCanvas::MapCanvas(ScreenCell* map, int display)
+    : map_(map), cells_(static_cast<size_t>(display) * ScreenColumns) {}
+
+void MapCanvas::Save(std::vector<uint8_t>& bytes) const {
+  const auto* first = reinterpret_cast<const uint8_t*>(map_);
+  bytes.assign(first, first + cells_ * sizeof(ScreenCell));
+}
+
+void MapCanvas::Restore(const std::vector<uint8_t>& bytes) {
+  std::memcpy(map_, bytes.data(), bytes.size());
+}
+
+void MapCanvas::Clear() {
+  ClearMap(map_, static_cast<int>(cells_ / ScreenColumns));
+}
 
 void ClearMap(ScreenCell* map, int display) {
   std::fill_n(map, display * ScreenColumns, BlankCell);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/battle_ui.h"
+#include "engine/round_history.h"
 #include "engine/state.h"
 #include "engine/step.h"
 #include "screen/screen_memory.h"
@@ -39,6 +42,20 @@ class MapMarks {
   ScreenCell* cells_;
   std::array<uint16_t, MaxCoreCells> position_;
   std::array<ScreenCell, 2> modify_, bModify_, active_, damage_;
+};
+
+// The map of DISPLAY rows at MAP as the round's history keeps it with each
+// snapshot.
+class MapCanvas final : public ReplayCanvas {
+ public:
+  MapCanvas(ScreenCell* map, int display);
+  void Save(std::vector<uint8_t>& bytes) const override;
+  void Restore(const std::vector<uint8_t>& bytes) override;
+  void Clear() override;
+
+ private:
+  ScreenCell* map_;
+  size_t cells_;
 };
 
 // Blanks the map of DISPLAY rows, as the hot key R does.
