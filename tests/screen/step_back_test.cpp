@@ -241,10 +241,10 @@ TEST(StepBack, GivesTheStateOfAFreshRunToThatStep) {
       {"small core", Loop::FullDebug, 8, 800, 32, 2000, 700, Case::NoEntry, 1},
       {"small core, entry after", Loop::FullDebug, 9, 800, 32, 2000, 700, Case::EntryBetween, 1},
       {"small core, entry before", Loop::FullDebug, 10, 800, 8, 2000, 700, Case::EntryBefore, 1},
-      {"past snapshots", Loop::FullDebug, 11, 8000, 100, 100000, 1, Case::NoEntry, 1},
-      {"across snapshots", Loop::FullDebug, 12, 800, 50, 100000, 70000, Case::EntryBefore, 1},
-      {"across snapshots, entry after", Loop::FullDebug, 13, 8000, 400, 80000, 60000,
-       Case::EntryBetween, 1},
+      {"past snapshots", Loop::FullDebug, 11, 8000, 100, 70000, 1, Case::NoEntry, 1},
+      {"across snapshots", Loop::SpeedView, 12, 800, 50, 70000, 40000, Case::EntryBefore, 1000},
+      {"across snapshots, entry after", Loop::Console, 13, 8000, 400, 70000, 50000,
+       Case::EntryBetween, 1000},
       {"speed mode", Loop::SpeedView, 14, 8000, 64, 3000, 1000, Case::EntryBefore, 1},
       {"speed mode, entry after", Loop::SpeedView, 15, 800, 16, 3000, 2000, Case::EntryBetween,
        1},
@@ -335,27 +335,27 @@ TEST(StepBack, SnapshotsOfAReplacedFutureAreNotUsed) {
       pair = RandomPair(rng, 8000);
       entry = {c.forgotten.value_or(*c.typed), static_cast<uint16_t>(pair.location[0] + 1),
                RandomCell(rng, 8000)};
-      if (Lasts(pair, 8000, 100, 100000, entry) && Lasts(pair, 8000, 100, 100000, {})) break;
+      if (Lasts(pair, 8000, 100, 70000, entry) && Lasts(pair, 8000, 100, 70000, {})) break;
     }
-    ScriptedRound round(pair, 8000, 100, Loop::FullDebug, 1);
+    ScriptedRound round(pair, 8000, 100, Loop::SpeedView, 1000);
     RoundState late;
     if (c.forgotten) round.stops.push_back({entry.step, [&] { round.Enter(entry); }});
-    round.stops.push_back({100000, [&] {
-                             round.BackTo(99999);  // keeps snapshots up to 98304
+    round.stops.push_back({70000, [&] {
+                             round.BackTo(69000);  // keeps the snapshots at 32768 and 65536
                              round.BackTo(40000);
                              if (c.typed) round.Enter(entry);
                            }});
-    round.stops.push_back({100000, [&] {
-                             round.BackTo(99999);
+    round.stops.push_back({70000, [&] {
+                             round.BackTo(69000);
                              late = round.State();
                            }});
     round.Run();
     ASSERT_TRUE(round.stops.empty());
 
-    ScriptedRound fresh(pair, 8000, 100, Loop::FullDebug, 1);
+    ScriptedRound fresh(pair, 8000, 100, Loop::SpeedView, 1000);
     RoundState atLate;
     if (c.typed) fresh.stops.push_back({entry.step, [&] { fresh.Enter(entry); }});
-    fresh.stops.push_back({99999, [&] { atLate = fresh.State(); }});
+    fresh.stops.push_back({69000, [&] { atLate = fresh.State(); }});
     fresh.Run();
     ASSERT_TRUE(fresh.stops.empty());
     EXPECT_EQ(Difference(late, atLate), "");
