@@ -24,8 +24,10 @@ constexpr int Rows = 25;
 double KeptBytes(const RoundHistory& history) {
   double bytes = 0;
   for (const RoundSnapshot& s : history.Snapshots) {
-    bytes += static_cast<double>(s.Core.size() * sizeof(CoreCell) + s.Owners.size() + s.View.size());
-    for (const auto& queue : s.Queues) bytes += static_cast<double>(queue.size() * sizeof(QueueEntry));
+    bytes +=
+        static_cast<double>(s.Core.size() * sizeof(CoreCell) + s.Owners.size() + s.View.size());
+    for (const auto& queue : s.Queues)
+      bytes += static_cast<double>(queue.size() * sizeof(QueueEntry));
   }
   return bytes;
 }

@@ -14,8 +14,9 @@ bool KeepsOwners(const World& world) {
 // The first snapshot after STEP.
 std::vector<RoundSnapshot>::iterator SnapshotAfter(std::vector<RoundSnapshot>& snapshots,
                                                    uint32_t step) {
-  return std::upper_bound(snapshots.begin(), snapshots.end(), step,
-                          [](uint32_t s, const RoundSnapshot& snapshot) { return s < snapshot.Step; });
+  return std::upper_bound(
+      snapshots.begin(), snapshots.end(), step,
+      [](uint32_t s, const RoundSnapshot& snapshot) { return s < snapshot.Step; });
 }
 
 // A new event at STEP changes every state after it.

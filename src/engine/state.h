@@ -146,7 +146,8 @@ struct DebuggerState {
   uint8_t PickerRow = 1;
 };
 
-// For going back in a round (engine/round_history.h): the battle as it stood after Step steps, before what the user did then.
+// For going back in a round (engine/round_history.h): the battle as it
+// stood after Step steps, before what the user did then.
 struct RoundSnapshot {
   uint32_t Step = 0;
   std::vector<CoreCell> Core;

@@ -320,10 +320,10 @@ TEST(DebugRound, StepBackCountsAsTheTraceKeysDo) {
     int active;  // the panel of the warrior to move
   };
   const Case cases[] = {
-      {"u", 102, 0},   {"3u", 101, 0},  {"4u", 101, 1}, {"5u", 100, 0},
-      {"9u", 100, 0},  // beyond the start: to it
-      {"1-u", 100, 0},  // -1 reads as 65535
-      {"uu", 102, 1},   // one step, twice
+      {"u", 102, 0},   {"3u", 101, 0}, {"4u", 101, 1},
+      {"5u", 100, 0},  {"9u", 100, 0},  // beyond the start: to it
+      {"1-u", 100, 0},                  // -1 reads as 65535
+      {"uu", 102, 1},                   // one step, twice
   };
   for (const Case& c : cases) {
     DebugRound round({"MOV 0, 1"});

@@ -51,7 +51,8 @@ Pair RandomPair(std::mt19937& rng, int coreSize) {
     for (int i = 0; i < body; ++i) code.push_back(RandomCell(rng, coreSize));
     code.push_back({PackOp(JMP, Direct, Direct), static_cast<uint16_t>(coreSize - body - 1), 0});
   }
-  pair.location[0] = static_cast<uint16_t>(std::uniform_int_distribution<int>(0, coreSize - 1)(rng));
+  pair.location[0] =
+      static_cast<uint16_t>(std::uniform_int_distribution<int>(0, coreSize - 1)(rng));
   pair.location[1] = static_cast<uint16_t>(
       (pair.location[0] + std::uniform_int_distribution<int>(40, coreSize - 40)(rng)) % coreSize);
   pair.turn = static_cast<uint8_t>(rng() % 2);
@@ -77,7 +78,8 @@ void Place(World& world, const Pair& pair, int maxProc, Loop loop) {
     warrior.CodeStart = world.arena.CodeCount;
     warrior.Length = static_cast<uint16_t>(pair.code[w].size());
     warrior.StartOffset = static_cast<uint16_t>(world.settings.CoreSize() - warrior.Length);
-    for (const CoreCell& cell : pair.code[w]) world.arena.CodeBuffer[world.arena.CodeCount++] = cell;
+    for (const CoreCell& cell : pair.code[w])
+      world.arena.CodeBuffer[world.arena.CodeCount++] = cell;
     warrior.RequestedLocation = pair.location[w];
   }
   world.settings.Turn = pair.turn;
@@ -149,8 +151,8 @@ std::string Difference(const RoundState& a, const RoundState& b) {
     if (a.previous[w] != b.previous[w]) return "Previous" + of;
   }
   if (a.active != b.active) return "ActiveWarrior";
-  if (a.budget != b.budget) return "budget " + std::to_string(a.budget) + " against " +
-                                    std::to_string(b.budget);
+  if (a.budget != b.budget)
+    return "budget " + std::to_string(a.budget) + " against " + std::to_string(b.budget);
   for (size_t i = 0; i < a.flags.size(); ++i)
     if (a.flags[i] != b.flags[i]) return "CellFlags " + std::to_string(i);
   for (size_t i = 0; i < a.map.size(); ++i)
@@ -246,8 +248,7 @@ TEST(StepBack, GivesTheStateOfAFreshRunToThatStep) {
       {"across snapshots, entry after", Loop::Console, 13, 8000, 400, 70000, 50000,
        Case::EntryBetween, 1000},
       {"speed mode", Loop::SpeedView, 14, 8000, 64, 3000, 1000, Case::EntryBefore, 1},
-      {"speed mode, entry after", Loop::SpeedView, 15, 800, 16, 3000, 2000, Case::EntryBetween,
-       1},
+      {"speed mode, entry after", Loop::SpeedView, 15, 800, 16, 3000, 2000, Case::EntryBetween, 1},
       {"speed mode, past snapshots", Loop::SpeedView, 16, 8000, 300, 70000, 40000,
        Case::EntryBefore, 1000},
       {"console", Loop::Console, 17, 8000, 64, 3000, 1000, Case::EntryBefore, 1},

@@ -116,8 +116,7 @@ const std::vector<std::string> DebuggerArgs = {
 // A battle that opens the debugger, run in tmux: each of KEYS typed in turn
 // once the screen shows its text, then the core dumped and the debugger
 // left with REASON still on top. The battle's folder holds the dump.
-void DumpAfter(test::Battle& battle,
-               const std::vector<std::pair<std::string, std::string>>& keys,
+void DumpAfter(test::Battle& battle, const std::vector<std::pair<std::string, std::string>>& keys,
                const std::string& reason) {
   test::Tmux tmux;
   battle.Start(tmux, 80, 25);
