@@ -116,6 +116,8 @@ int Run(HillConsole& console, const HillOptions& options) {
 
     HillReport report{warriors, options.values, seed, recorder.Finished(), roundRobin.pairs.size(),
                       !complete};
+    // CSV has no place for the seed that a run is repeated with.
+    if (options.format == "csv") console.Err("Seed: " + std::to_string(seed) + "\n");
     console.Out(ReportText(options.format, report));
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");

@@ -236,6 +236,7 @@ TEST(HillProgram, AChallengeFightsOneWarriorAgainstEachOther) {
       RunHill({"--seed", "4", "-R", "10", "--format", "csv", "--challenge", HillDir + "dwarf4.red",
                HillDir + "imp.red", HillDir + "suicide_check.red", HillDir + "stone3315.red"});
   ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "Seed: 4\n");
   std::istringstream lines(r.out);
   std::string line;
   std::vector<std::string> rows;
