@@ -5,14 +5,13 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/random.h"
 #include "hill/hill_options.h"
 #include "hill/report.h"
 #include "hill/round_robin.h"
 #include "hill/rounds_log.h"
-#include "platform/cores.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/status_line.h"
 
