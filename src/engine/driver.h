@@ -7,7 +7,6 @@
 
 #include "engine/battle_ui.h"
 #include "engine/random.h"
-#include "engine/round_history.h"
 #include "engine/state.h"
 #include "engine/step.h"
 

@@ -20,6 +20,7 @@ class SilentUi : public BattleUi {
   bool KeyWaiting() override { return false; }
   void HandleHotKey(World&) override {}
   void RunDebugger(World&) override {}
+  void KeepRoundStart(World&) override {}
   void RunViewRound(World&) override {}
 };
 

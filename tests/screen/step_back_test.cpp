@@ -200,6 +200,7 @@ class ScriptedRound final : public test::QuietUi {
   bool KeyWaiting() override { return true; }
   void HandleHotKey(World&) override { Script(); }
   void RunDebugger(World&) override { Script(); }
+  void KeepRoundStart(World&) override { StartHistory(world, nullptr); }
 
  private:
   test::ScreenSession s_;
