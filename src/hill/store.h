@@ -1,0 +1,64 @@
+// The result store: every pair's result kept in an SQLite database, so that a
+// hill that grows fights only its new pairs and a stopped run fights only
+// what it had not finished.
+//
+// A result is found by the exact assembled code of both warriors (in their
+// order as warrior 1 and 2), the settings and the seed: not by file names, so
+// a renamed file keeps its results and an edited one fights again, and runs
+// of other settings never see each other's results.
+#pragma once
+
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace skarmix::hill {
+
+// The rounds of one pair as warrior 1 and warrior 2 ended them.
+struct PairCounts {
+  int wins1 = 0;
+  int wins2 = 0;
+  int ties = 0;
+  friend bool operator==(const PairCounts&, const PairCounts&) = default;
+};
+
+// A store that cannot be used; what() is the message for the user.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class ResultStore {
+ public:
+  // Opens the store at PATH, or makes it when there is none, for runs whose
+  // settings and seed read RUNKEY. A file that is not a store, or that may
+  // not be written, throws StoreError before anything is written to it.
+  ResultStore(const std::string& path, std::string runKey);
+  ~ResultStore();
+  ResultStore(const ResultStore&) = delete;
+  ResultStore& operator=(const ResultStore&) = delete;
+
+  // The result held for CODE1 against CODE2 (each a warrior's assembled code
+  // as bytes), or nothing.
+  std::optional<PairCounts> Find(std::string_view code1, std::string_view code2);
+  // Keeps COUNTS for the pair, committed before it returns. Safe to call
+  // from several threads.
+  void Save(std::string_view code1, std::string_view code2, const PairCounts& counts);
+
+ private:
+  void Open();
+  void Execute(const char* sql);
+  [[noreturn]] void Fail(const std::string& what);
+
+  std::string path_;
+  std::string runKey_;
+  sqlite3* db_ = nullptr;
+  std::mutex mutex_;
+};
+
+}  // namespace skarmix::hill
