@@ -175,7 +175,7 @@ std::vector<PairCounts> MergeShards(const std::vector<ShardResults>& shards,
                            ShardName(s.shard) + ".");
       if (merged[it->second]) throw ResultsError(s.file + " holds " + name + " twice.");
       const PairCounts& c = pair.counts;
-      if (rounds && c.wins1 + c.wins2 + c.ties != *rounds)
+      if (rounds && int64_t{c.wins1} + c.wins2 + c.ties != *rounds)
         throw ResultsError(s.file + ": " + name + " does not add up to " +
                            std::to_string(*rounds) + " rounds.");
       merged[it->second] = c;
