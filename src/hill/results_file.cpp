@@ -6,7 +6,7 @@
 #include <map>
 #include <optional>
 
-namespace skarmix::hill {
+namespace skarmix {
 namespace {
 
 using nlohmann::json;
@@ -193,4 +193,4 @@ std::vector<PairCounts> MergeShards(const std::vector<ShardResults>& shards,
   return counts;
 }
 
-}  // namespace skarmix::hill
+}  // namespace skarmix

@@ -18,7 +18,7 @@
 #include "hill/shard.h"
 #include "hill/store.h"
 
-namespace skarmix::hill {
+namespace skarmix {
 
 // A results file that cannot be written, read or merged; what() is the
 // message for the user.
@@ -75,4 +75,4 @@ ShardResults ReadResults(const std::string& path);
 std::vector<PairCounts> MergeShards(const std::vector<ShardResults>& shards,
                                     const std::vector<std::pair<int, int>>& pairs);
 
-}  // namespace skarmix::hill
+}  // namespace skarmix

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace skarmix::hill {
+namespace skarmix {
 
 std::optional<Shard> ParseShard(std::string_view text) {
   size_t slash = text.find('/');
@@ -18,4 +18,4 @@ std::optional<Shard> ParseShard(std::string_view text) {
   return shard;
 }
 
-}  // namespace skarmix::hill
+}  // namespace skarmix

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-namespace skarmix::hill {
+namespace skarmix {
 
 // The INDEX-th (from 1) of COUNT slices.
 struct Shard {
@@ -24,4 +24,4 @@ inline bool InShard(std::size_t pair, const Shard& shard) {
   return pair % static_cast<std::size_t>(shard.count) == static_cast<std::size_t>(shard.index - 1);
 }
 
-}  // namespace skarmix::hill
+}  // namespace skarmix

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-namespace skarmix::hill {
+namespace skarmix {
 namespace {
 
 // Marks the database as this program's: "SK88" in the header's application id.
@@ -174,4 +174,4 @@ void ResultStore::Save(std::string_view code1, std::string_view code2, const Pai
   }
 }
 
-}  // namespace skarmix::hill
+}  // namespace skarmix

@@ -17,7 +17,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace skarmix::hill {
+namespace skarmix {
 
 // The rounds of one pair as warrior 1 and warrior 2 ended them.
 struct PairCounts {
@@ -61,4 +61,4 @@ class ResultStore {
   std::mutex mutex_;
 };
 
-}  // namespace skarmix::hill
+}  // namespace skarmix

@@ -8,7 +8,7 @@
 
 #include "support/temp_dir.h"
 
-namespace skarmix::hill {
+namespace skarmix {
 namespace {
 
 using nlohmann::json;
@@ -158,4 +158,4 @@ TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
 }
 
 }  // namespace
-}  // namespace skarmix::hill
+}  // namespace skarmix

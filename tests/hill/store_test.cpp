@@ -13,7 +13,7 @@
 
 #include "support/temp_dir.h"
 
-namespace skarmix::hill {
+namespace skarmix {
 namespace {
 
 using test::TempDir;
@@ -144,4 +144,4 @@ TEST(ResultStore, AnEmptyFileBecomesAStore) {
 }
 
 }  // namespace
-}  // namespace skarmix::hill
+}  // namespace skarmix
