@@ -1,0 +1,154 @@
+#include "hill/hill_program.h"
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <optional>
+
+#include "engine/random.h"
+#include "hill/hill_options.h"
+#include "hill/report.h"
+#include "hill/round_robin.h"
+#include "hill/rounds_log.h"
+#include "platform/cores.h"
+#include "platform/exit.h"
+#include "platform/files.h"
+#include "platform/signals.h"
+#include "platform/status_line.h"
+
+namespace skarmix {
+
+namespace {
+
+// The rounds log could not be written; REASON says why.
+struct LogFailed {
+  std::string Reason;
+};
+
+// Where this program's results go: the finished pairs, for the standings,
+// and each round to the rounds log when one is asked for.
+class RunRecorder final : public ResultSink {
+ public:
+  RunRecorder(const RoundRobin& roundRobin, int coreSize)
+      : roundRobin_(roundRobin), coreSize_(coreSize) {}
+
+  void OpenLog(const std::string& name) {
+    log_.emplace();
+    if (!log_->Create(WritePath(name))) throw LogFailed{log_->Error()};
+  }
+  void CloseLog() {
+    if (log_ && !log_->Commit()) throw LogFailed{log_->Error()};
+  }
+
+  void RoundsFought(std::span<const RoundRecord> rounds) override {
+    if (!log_) return;
+    std::string text;
+    for (const RoundRecord& record : rounds) {
+      const Pairing& pairing = roundRobin_.pairs[record.pair];
+      text += RoundLogLine(roundRobin_.warriors[pairing.warrior1],
+                           roundRobin_.warriors[pairing.warrior2], record, coreSize_);
+    }
+    if (!log_->Write(text)) throw LogFailed{log_->Error()};
+  }
+  void PairFinished(uint32_t, const PairResult& result) override { finished_.push_back(result); }
+
+  const std::vector<PairResult>& Finished() const { return finished_; }
+
+ private:
+  const RoundRobin& roundRobin_;
+  int coreSize_;
+  std::optional<ReplacementFile> log_;
+  std::vector<PairResult> finished_;
+};
+
+// "12000/60000 rounds  5400 rounds/s  0:07 left"
+std::string ProgressText(long done, long all, double seconds) {
+  double rate = seconds > 0 ? done / seconds : 0;
+  std::string text = std::to_string(done) + "/" + std::to_string(all) + " rounds  " +
+                     std::to_string(static_cast<long>(rate)) + " rounds/s";
+  if (rate > 0) {
+    long left = static_cast<long>((all - done) / rate + 0.5);
+    std::string seconds2 = std::to_string(left % 60);
+    if (seconds2.size() < 2) seconds2 = "0" + seconds2;
+    text += "  " + std::to_string(left / 60) + ":" + seconds2 + " left";
+  }
+  return text;
+}
+
+std::string ReportText(const std::string& format, const HillReport& report) {
+  if (format == "csv") return CsvText(report);
+  if (format == "json") return JsonText(report);
+  return TableText(report);
+}
+
+int Run(HillConsole& console, const HillOptions& options) {
+  Settings settings;
+  NumericValues values = options.values;
+  values.Rounds = 1;  // a round robin counts its rounds itself
+  StoreValues(values, settings);
+  std::vector<std::string> files = options.warriors;
+  if (!options.challenge.empty()) files.insert(files.begin(), options.challenge);
+  const std::vector<HillWarrior> warriors = AssembleWarriors(files, settings, console);
+  const int count = static_cast<int>(warriors.size());
+
+  const uint64_t seed = options.seed ? *options.seed : SeedFromTimeOfDay();
+  RoundRobin roundRobin{warriors,
+                        options.challenge.empty() ? AllPairs(count) : ChallengePairs(count),
+                        options.values.Rounds, settings, seed};
+  RunRecorder recorder(roundRobin, settings.CoreSize());
+  try {
+    if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
+
+    CatchStopSignals();
+    StatusLine status;
+    const auto start = std::chrono::steady_clock::now();
+    PoolControl control;
+    control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
+    control.stop = [] { return PendingStopSignal() != 0; };
+    if (status.Shown())
+      control.progress = [&](long done, long all) {
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        status.Show(ProgressText(done, all, elapsed.count()));
+      };
+    bool complete = FightRounds(roundRobin, recorder, control);
+    status.Erase();
+    recorder.CloseLog();
+
+    HillReport report{warriors, options.values, seed, recorder.Finished(), roundRobin.pairs.size(),
+                      !complete};
+    console.Out(ReportText(options.format, report));
+  } catch (const LogFailed& failed) {
+    console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int RunHill(HillConsole& console, const std::vector<std::string>& args,
+            const std::string& programName) {
+  try {
+    return Run(console, ReadHillOptions(args));
+  } catch (const HillHelpWanted&) {
+    try {
+      console.Out(HillHelp(programName));
+    } catch (const OutputFailed&) {
+      return 1;
+    }
+    return 0;
+  } catch (const HillOptionError& error) {
+    console.Err(error.Message + "\nRun with --help for more information.\n");
+    return 1;
+  } catch (const ProgramExit& exit) {
+    return exit.Code;
+  } catch (const OutputFailed& failed) {
+    // A reader that went away would read no message either.
+    if (failed.Error != EPIPE)
+      console.Err(std::string("Can't write the standings to standard output: ") +
+                  std::strerror(failed.Error) + "\n");
+    return 1;
+  }
+}
+
+}  // namespace skarmix
