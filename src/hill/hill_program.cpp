@@ -2,14 +2,19 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 #include "engine/random.h"
 #include "hill/hill_options.h"
 #include "hill/report.h"
+#include "hill/results_file.h"
 #include "hill/round_robin.h"
 #include "hill/rounds_log.h"
+#include "hill/run_plan.h"
+#include "hill/store.h"
 #include "platform/cores.h"
 #include "platform/exit.h"
 #include "platform/files.h"
@@ -26,11 +31,13 @@ struct LogFailed {
 };
 
 // Where this program's results go: the finished pairs, for the standings,
-// and each round to the rounds log when one is asked for.
+// to the result store and the results file when there are, and each round to
+// the rounds log when one is asked for.
 class RunRecorder final : public ResultSink {
  public:
-  RunRecorder(const RoundRobin& roundRobin, int coreSize)
-      : roundRobin_(roundRobin), coreSize_(coreSize) {}
+  RunRecorder(const RoundRobin& roundRobin, int coreSize, ResultStore* store,
+              ResultsWriter* results)
+      : roundRobin_(roundRobin), coreSize_(coreSize), store_(store), results_(results) {}
 
   void OpenLog(const std::string& name) {
     log_.emplace();
@@ -50,13 +57,19 @@ class RunRecorder final : public ResultSink {
     }
     if (!log_->Write(text)) throw LogFailed{log_->Error()};
   }
-  void PairFinished(uint32_t, const PairResult& result) override { finished_.push_back(result); }
+  void PairFinished(uint32_t, const PairResult& result) override {
+    if (store_) store_->Save(roundRobin_.warriors, result);
+    if (results_) results_->Add(result);
+    finished_.push_back(result);
+  }
 
   const std::vector<PairResult>& Finished() const { return finished_; }
 
  private:
   const RoundRobin& roundRobin_;
   int coreSize_;
+  ResultStore* store_;
+  ResultsWriter* results_;
   std::optional<ReplacementFile> log_;
   std::vector<PairResult> finished_;
 };
@@ -81,6 +94,16 @@ std::string ReportText(const std::string& format, const HillReport& report) {
   return TableText(report);
 }
 
+// The results file a run writes its JSON lines to, or standard output.
+using ResultsOutput = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+ResultsOutput OpenResults(const std::string& name) {
+  if (name.empty()) return {stdout, [](std::FILE*) { return 0; }};
+  std::FILE* file = std::fopen(WritePath(name).c_str(), "w");
+  if (!file) throw ResultsError("Can't write the results to " + name + ": " + std::strerror(errno));
+  return {file, std::fclose};
+}
+
 int Run(HillConsole& console, const HillOptions& options) {
   Settings settings;
   NumericValues values = options.values;
@@ -89,14 +112,28 @@ int Run(HillConsole& console, const HillOptions& options) {
   std::vector<std::string> files = options.warriors;
   if (!options.challenge.empty()) files.insert(files.begin(), options.challenge);
   const std::vector<HillWarrior> warriors = AssembleWarriors(files, settings, console);
-  const int count = static_cast<int>(warriors.size());
 
   const uint64_t seed = options.seed ? *options.seed : SeedFromTimeOfDay();
-  RoundRobin roundRobin{warriors,
-                        options.challenge.empty() ? AllPairs(count) : ChallengePairs(count),
-                        options.values.Rounds, settings, seed};
-  RunRecorder recorder(roundRobin, settings.CoreSize());
+  const RunDescription description{warriors, options.values, seed, !options.challenge.empty()};
   try {
+    // The store first: one that cannot be used stops the run before any
+    // file is written.
+    std::optional<ResultStore> store;
+    if (!options.db.empty()) store.emplace(options.db, DescribeRun(description)["settings"].dump());
+    const Shard shard = options.shard.value_or(Shard{});
+    const RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
+    ResultsOutput output(nullptr, nullptr);
+    std::optional<ResultsWriter> results;
+    if (options.shard || !options.results.empty()) {
+      output = OpenResults(options.results);
+      results.emplace(output.get(), options.results.empty() ? "standard output" : options.results,
+                      description, shard);
+      for (const PairResult& held : plan.held) results->Add(held);
+    }
+
+    RoundRobin roundRobin{warriors, plan.toFight, options.values.Rounds, settings, seed};
+    RunRecorder recorder(roundRobin, settings.CoreSize(), store ? &*store : nullptr,
+                         results ? &*results : nullptr);
     if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
 
     CatchStopSignals();
@@ -114,11 +151,37 @@ int Run(HillConsole& console, const HillOptions& options) {
     status.Erase();
     recorder.CloseLog();
 
-    HillReport report{warriors, options.values, seed, recorder.Finished(), roundRobin.pairs.size(),
-                      !complete};
+    // A shard's standings would rank a part of the hill: its results go to
+    // the merge instead.
+    if (options.shard) return 0;
+    HillReport report{warriors, options.values, seed, SliceResults(plan, recorder.Finished()),
+                      plan.slice.size(), !complete};
     console.Out(ReportText(options.format, report));
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
+    return 1;
+  } catch (const StoreError& error) {
+    console.Err(std::string(error.what()) + "\n");
+    return 1;
+  } catch (const ResultsError& error) {
+    console.Err(std::string(error.what()) + "\n");
+    return 1;
+  }
+  return 0;
+}
+
+// skarmix-hill merge: the standings of every shard's results, as one run
+// of the whole hill would print them.
+int Merge(HillConsole& console, const MergeOptions& options) {
+  try {
+    std::vector<ShardResults> shards;
+    for (const std::string& file : options.files) shards.push_back(ReadResults(file));
+    std::vector<PairResult> pairs = MergeShards(shards);
+    const RunDescription& run = shards.front().run;
+    HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
+    console.Out(ReportText(options.format, report));
+  } catch (const ResultsError& error) {
+    console.Err(std::string(error.what()) + "\n");
     return 1;
   }
   return 0;
@@ -128,11 +191,13 @@ int Run(HillConsole& console, const HillOptions& options) {
 
 int RunHill(HillConsole& console, const std::vector<std::string>& args,
             const std::string& programName) {
+  const bool merge = !args.empty() && args.front() == "merge";
   try {
+    if (merge) return Merge(console, ReadMergeOptions({args.begin() + 1, args.end()}));
     return Run(console, ReadHillOptions(args));
   } catch (const HillHelpWanted&) {
     try {
-      console.Out(HillHelp(programName));
+      console.Out(merge ? MergeHelp(programName) : HillHelp(programName));
     } catch (const OutputFailed&) {
       return 1;
     }

@@ -3,20 +3,21 @@
 // slice; each further line is one finished pair, written as it finishes, so a
 // stopped shard keeps what it fought and the merge can tell it is not whole.
 //
-//   {"shard":{"index":2,"count":7},"run":{"settings":{...},"warriors":[...]}}
+//   {"shard":{"index":2,"count":7},"run":{"settings":{...},"warriors":[...],...}}
 //   {"warrior1":0,"warrior2":3,"wins1":61,"wins2":12,"ties":27}
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "hill/hill_warrior.h"
+#include "hill/results.h"
 #include "hill/shard.h"
-#include "hill/store.h"
+#include "settings/numeric_settings.h"
 
 namespace skarmix {
 
@@ -27,52 +28,57 @@ class ResultsError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// One pair's result; the warriors by their place in the run's warrior list.
-struct ShardPair {
-  int warrior1 = 0;
-  int warrior2 = 0;
-  PairCounts counts;
-  friend bool operator==(const ShardPair&, const ShardPair&) = default;
+// What decides a run's pairs and their results, and what its report shows
+// of the warriors.
+struct RunDescription {
+  std::vector<HillWarrior> warriors;  // code left out: only its hash is kept
+  NumericValues values;               // as given; Rounds is of each pair
+  uint64_t seed = 0;
+  bool challenge = false;  // warrior 0 against each other, not every pair
 };
+
+// The run as a header names it: "settings" (as the JSON report has them),
+// "warriors" (file, name, author, hash) and "challenge".
+nlohmann::json DescribeRun(const RunDescription& run);
 
 struct ShardResults {
   std::string file;
-  // What makes two shards parts of one run: "settings" (with "seed"),
-  // "warriors" and whatever else decides the pairs and their results.
-  nlohmann::json run;
+  nlohmann::json header;  // the "run" as written, to compare shards by
+  RunDescription run;
   Shard shard;
-  std::vector<ShardPair> pairs;
+  std::vector<PairResult> pairs;
 };
 
 class ResultsWriter {
  public:
-  // Creates PATH with the header line; throws ResultsError when it cannot.
-  ResultsWriter(const std::string& path, const nlohmann::json& run, const Shard& shard);
-  ~ResultsWriter();
+  // Writes to OUT, named NAME in messages: the header line at once. Throws
+  // ResultsError when a line cannot be written.
+  ResultsWriter(std::FILE* out, std::string name, const RunDescription& run, const Shard& shard);
   ResultsWriter(const ResultsWriter&) = delete;
   ResultsWriter& operator=(const ResultsWriter&) = delete;
 
-  // Appends PAIR's line and hands it to the system. Safe from several threads.
-  void Add(const ShardPair& pair);
+  // Appends PAIR's line and hands it to the system.
+  void Add(const PairResult& pair);
 
  private:
   void WriteLine(const nlohmann::json& line);
 
-  std::string path_;
-  std::FILE* file_ = nullptr;
-  std::mutex mutex_;
+  std::FILE* out_;
+  std::string name_;
 };
 
 // Reads a results file whole; throws ResultsError naming the file and line of
 // anything that is not a well-formed header or pair line.
 ShardResults ReadResults(const std::string& path);
 
-// Checks that SHARDS are all the slices of one run, each once and whole, where
-// PAIRS lists the run's pairs in its pair order, and returns the counts of
-// every pair in that order. Refuses, with a ResultsError, shards of other
-// settings, seeds or warriors, of another number of slices, overlapping or
-// missing slices, and a slice without all its pairs or with pairs not its own.
-std::vector<PairCounts> MergeShards(const std::vector<ShardResults>& shards,
-                                    const std::vector<std::pair<int, int>>& pairs);
+// Checks that SHARDS are all the slices of one run, each once and whole, and
+// returns the results of every pair of that run in its pair order. Refuses,
+// with a ResultsError, shards of other settings, seeds or warriors, of
+// another number of slices, overlapping or missing slices, and a slice
+// without all its pairs or with pairs not its own.
+std::vector<PairResult> MergeShards(const std::vector<ShardResults>& shards);
+
+// The pairs of a run: every pair, or the challenger against each other.
+std::vector<Pairing> PairsOf(const RunDescription& run);
 
 }  // namespace skarmix

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "hill/round_draw.h"
+
 namespace skarmix {
 namespace {
 
@@ -40,10 +42,10 @@ class Statement {
   void BindBlob(int index, std::string_view bytes) {
     sqlite3_bind_blob(stmt_, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
   }
-  void Bind(int index, int value) { sqlite3_bind_int(stmt_, index, value); }
+  void Bind(int index, long value) { sqlite3_bind_int64(stmt_, index, value); }
   // SQLITE_ROW while rows come, then SQLITE_DONE, or an error code.
   int Step() { return status_ = sqlite3_step(stmt_); }
-  int Column(int index) { return sqlite3_column_int(stmt_, index); }
+  long Column(int index) { return static_cast<long>(sqlite3_column_int64(stmt_, index)); }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -85,7 +87,7 @@ void ResultStore::Open() {
 
   // Reading the header is the first touch of the file: a file that is not a
   // database fails here, before anything is written.
-  int id = -1, objects = -1;
+  long id = -1, objects = -1;
   {
     Statement application(db_, "PRAGMA application_id");
     if (application.Prepared() && application.Step() == SQLITE_ROW) id = application.Column(0);
@@ -126,8 +128,8 @@ void ResultStore::Fail(const std::string& what) {
   throw StoreError("Result store " + path_ + ": " + what + ".");
 }
 
-std::optional<PairCounts> ResultStore::Find(std::string_view code1, std::string_view code2) {
-  std::lock_guard lock(mutex_);
+std::optional<PairResult> ResultStore::Find(const std::vector<HillWarrior>& warriors,
+                                            Pairing pairing) {
   Statement find(db_, R"sql(
       SELECT p.wins1, p.wins2, p.ties FROM pairs p
         JOIN settings s ON s.id = p.settings
@@ -136,36 +138,36 @@ std::optional<PairCounts> ResultStore::Find(std::string_view code1, std::string_
       WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3)sql");
   if (!find.Prepared()) Fail(sqlite3_errmsg(db_));
   find.Bind(1, runKey_);
-  find.BindBlob(2, code1);
-  find.BindBlob(3, code2);
+  find.BindBlob(2, CodeBytes(warriors[pairing.warrior1]));
+  find.BindBlob(3, CodeBytes(warriors[pairing.warrior2]));
   int status = find.Step();
-  if (status == SQLITE_ROW) return PairCounts{find.Column(0), find.Column(1), find.Column(2)};
+  if (status == SQLITE_ROW) return PairResult{pairing, find.Column(0), find.Column(1), find.Column(2)};
   if (status != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   return std::nullopt;
 }
 
-void ResultStore::Save(std::string_view code1, std::string_view code2, const PairCounts& counts) {
-  std::lock_guard lock(mutex_);
+void ResultStore::Save(const std::vector<HillWarrior>& warriors, const PairResult& result) {
+  const std::string code1 = CodeBytes(warriors[result.pairing.warrior1]);
+  const std::string code2 = CodeBytes(warriors[result.pairing.warrior2]);
   Execute("BEGIN IMMEDIATE");
   try {
     Statement settings(db_, "INSERT OR IGNORE INTO settings (run) VALUES (?1)");
-    Statement warriors(db_, "INSERT OR IGNORE INTO warriors (code) VALUES (?1), (?2)");
+    Statement codes(db_, "INSERT OR IGNORE INTO warriors (code) VALUES (?1), (?2)");
     Statement pair(db_, R"sql(
         INSERT OR REPLACE INTO pairs (settings, warrior1, warrior2, wins1, wins2, ties)
         SELECT s.id, a.id, b.id, ?4, ?5, ?6 FROM settings s, warriors a, warriors b
         WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3)sql");
-    if (!settings.Prepared() || !warriors.Prepared() || !pair.Prepared())
-      Fail(sqlite3_errmsg(db_));
+    if (!settings.Prepared() || !codes.Prepared() || !pair.Prepared()) Fail(sqlite3_errmsg(db_));
     settings.Bind(1, runKey_);
-    warriors.BindBlob(1, code1);
-    warriors.BindBlob(2, code2);
+    codes.BindBlob(1, code1);
+    codes.BindBlob(2, code2);
     pair.Bind(1, runKey_);
     pair.BindBlob(2, code1);
     pair.BindBlob(3, code2);
-    pair.Bind(4, counts.wins1);
-    pair.Bind(5, counts.wins2);
-    pair.Bind(6, counts.ties);
-    for (Statement* s : {&settings, &warriors, &pair})
+    pair.Bind(4, result.wins1);
+    pair.Bind(5, result.wins2);
+    pair.Bind(6, result.ties);
+    for (Statement* s : {&settings, &codes, &pair})
       if (s->Step() != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
     Execute("COMMIT");
   } catch (...) {

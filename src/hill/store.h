@@ -8,24 +8,18 @@
 // of other settings never see each other's results.
 #pragma once
 
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <string_view>
+#include <vector>
+
+#include "hill/hill_warrior.h"
+#include "hill/results.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace skarmix {
-
-// The rounds of one pair as warrior 1 and warrior 2 ended them.
-struct PairCounts {
-  int wins1 = 0;
-  int wins2 = 0;
-  int ties = 0;
-  friend bool operator==(const PairCounts&, const PairCounts&) = default;
-};
 
 // A store that cannot be used; what() is the message for the user.
 class StoreError : public std::runtime_error {
@@ -43,12 +37,10 @@ class ResultStore {
   ResultStore(const ResultStore&) = delete;
   ResultStore& operator=(const ResultStore&) = delete;
 
-  // The result held for CODE1 against CODE2 (each a warrior's assembled code
-  // as bytes), or nothing.
-  std::optional<PairCounts> Find(std::string_view code1, std::string_view code2);
-  // Keeps COUNTS for the pair, committed before it returns. Safe to call
-  // from several threads.
-  void Save(std::string_view code1, std::string_view code2, const PairCounts& counts);
+  // The result held for PAIRING of WARRIORS, or nothing.
+  std::optional<PairResult> Find(const std::vector<HillWarrior>& warriors, Pairing pairing);
+  // Keeps RESULT, of its pairing of WARRIORS, committed before it returns.
+  void Save(const std::vector<HillWarrior>& warriors, const PairResult& result);
 
  private:
   void Open();
@@ -58,7 +50,6 @@ class ResultStore {
   std::string path_;
   std::string runKey_;
   sqlite3* db_ = nullptr;
-  std::mutex mutex_;
 };
 
 }  // namespace skarmix

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,40 +35,75 @@ TEST(Shard, DealsEveryPairToExactlyOneSlice) {
   }
 }
 
-// The pairs of a hill of three, in its pair order.
-const std::vector<std::pair<int, int>> Pairs = {{0, 1}, {0, 2}, {1, 2}};
-
-json MakeRun(int seed = 5, int rounds = 10) {
-  return {{"settings", {{"rounds", rounds}, {"cycles", 80000}, {"seed", seed}}},
-          {"warriors", {{{"file", "imp.red"}}, {{"file", "dwarf.red"}}, {{"file", "paper.red"}}}}};
+// A hill of three; its pairs are 0-1, 0-2 and 1-2.
+RunDescription MakeRun(uint64_t seed = 5, long rounds = 10) {
+  RunDescription run;
+  for (const char* file : {"imp.red", "dwarf.red", "paper.red"}) {
+    HillWarrior w;
+    w.File = file;
+    w.Name = std::string("The ") + file;
+    run.warriors.push_back(w);
+  }
+  run.values = {8000, 8000, 80000, rounds, 100};
+  run.seed = seed;
+  return run;
 }
 
 // Writes the shard with the given pairs through the writer and reads it back.
 ShardResults WriteShard(const TempDir& dir, const std::string& name, Shard shard,
-                        const std::vector<ShardPair>& pairs, const json& run = MakeRun()) {
+                        const std::vector<PairResult>& pairs, const RunDescription& run = MakeRun()) {
   std::string path = (dir.path() / name).string();
+  std::FILE* file = std::fopen(path.c_str(), "w");
   {
-    ResultsWriter writer(path, run, shard);
-    for (const ShardPair& p : pairs) writer.Add(p);
+    ResultsWriter writer(file, name, run, shard);
+    for (const PairResult& p : pairs) writer.Add(p);
   }
+  std::fclose(file);
   return ReadResults(path);
 }
 
-const ShardPair P01{0, 1, {7, 2, 1}};
-const ShardPair P02{0, 2, {0, 10, 0}};
-const ShardPair P12{1, 2, {3, 3, 4}};
+const PairResult P01{{0, 1}, 7, 2, 1};
+const PairResult P02{{0, 2}, 0, 10, 0};
+const PairResult P12{{1, 2}, 3, 3, 4};
+
+// The results as text, to compare in one line.
+std::string Text(const std::vector<PairResult>& pairs) {
+  std::string text;
+  for (const PairResult& p : pairs)
+    text += std::to_string(p.pairing.warrior1) + "-" + std::to_string(p.pairing.warrior2) + ":" +
+            std::to_string(p.wins1) + "/" + std::to_string(p.wins2) + "/" + std::to_string(p.ties) + " ";
+  return text;
+}
 
 TEST(ResultsFile, ReadsBackWhatWasWritten) {
   TempDir dir;
-  ShardResults r = WriteShard(dir, "a.jsonl", {2, 3}, {P02});
+  RunDescription run = MakeRun(UINT64_MAX);
+  run.challenge = true;
+  // Names are bytes: not always UTF-8, nor free of quotes.
+  run.warriors[1].Name = "D\xe9j\xe0 \"vu\"";
+  run.warriors[1].Author = "\x81\xff";
+  ShardResults r = WriteShard(dir, "a.jsonl", {2, 3}, {P02}, run);
   EXPECT_EQ(r.file, (dir.path() / "a.jsonl").string());
-  EXPECT_EQ(r.run, MakeRun());
+  EXPECT_EQ(r.header, DescribeRun(run));
   EXPECT_EQ(r.shard, (Shard{2, 3}));
-  EXPECT_EQ(r.pairs, std::vector<ShardPair>{P02});
+  EXPECT_EQ(r.run.seed, UINT64_MAX);
+  EXPECT_TRUE(r.run.challenge);
+  EXPECT_EQ(r.run.values.Rounds, 10);
+  EXPECT_EQ(r.run.values.Cycles, 80000);
+  ASSERT_EQ(r.run.warriors.size(), 3u);
+  EXPECT_EQ(r.run.warriors[1].File, "dwarf.red");
+  EXPECT_EQ(r.run.warriors[1].Name, run.warriors[1].Name);
+  EXPECT_EQ(r.run.warriors[1].Author, run.warriors[1].Author);
+  EXPECT_EQ(Text(r.pairs), Text({P02}));
 }
 
 TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
-  const std::string header = R"({"shard":{"index":1,"count":1},"run":{"settings":{},"warriors":[{},{}]}})";
+  const std::string header = "{\"shard\":{\"index\":1,\"count\":1},\"run\":" + DescribeRun(MakeRun()).dump() + "}";
+  auto withRun = [](const std::function<void(json&)>& change) {
+    json run = DescribeRun(MakeRun());
+    change(run);
+    return json{{"shard", {{"index", 1}, {"count", 1}}}, {"run", run}}.dump();
+  };
   struct Case {
     std::string text;
     std::string message;  // after "Results file PATH"
@@ -75,10 +112,17 @@ TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
       {"{}\n", " does not begin with a shard's header."},
       {"not json\n", " does not begin with a shard's header."},
       {R"({"shard":{"index":2,"count":1},"run":{"settings":{},"warriors":[]}})", " does not begin with a shard's header."},
-      {R"({"shard":{"index":1,"count":1},"run":{"settings":{}}})", " does not begin with a shard's header."},
+      {withRun([](json& r) { r.erase("warriors"); }), " does not begin with a shard's header."},
+      {withRun([](json& r) { r["settings"]["rounds"] = 0; }), " does not begin with a shard's header."},
+      {withRun([](json& r) { r["settings"]["seed"] = -1; }), " does not begin with a shard's header."},
+      {withRun([](json& r) { r["warriors"][0]["name"] = 7; }), " does not begin with a shard's header."},
+      {withRun([](json& r) { r["warriors"][0]["file"] = "\u20ac.red"; }), " does not begin with a shard's header."},
+      {withRun([](json& r) { r["warriors"].erase(1); r["warriors"].erase(1); }),
+       " does not begin with a shard's header."},
+      {withRun([](json& r) { r.erase("challenge"); }), " does not begin with a shard's header."},
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0})" + "\n{\"warrior1\":0",
        " line 3: not a pair's result."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":2,"wins1":1,"wins2":0,"ties":0})", " line 2: not a pair's result."},
+      {header + "\n" + R"({"warrior1":0,"warrior2":3,"wins1":1,"wins2":0,"ties":0})", " line 2: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":-1,"wins2":0,"ties":0})", " line 2: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1.5,"wins2":0,"ties":0})", " line 2: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0})", " line 2: not a pair's result."},
@@ -101,7 +145,7 @@ TEST(ResultsFile, MergesAllSlicesInTheRunsPairOrder) {
   TempDir dir;
   std::vector<ShardResults> shards = {WriteShard(dir, "b", {2, 2}, {P02}),
                                       WriteShard(dir, "a", {1, 2}, {P12, P01})};
-  EXPECT_EQ(MergeShards(shards, Pairs), (std::vector<PairCounts>{P01.counts, P02.counts, P12.counts}));
+  EXPECT_EQ(Text(MergeShards(shards)), Text({P01, P02, P12}));
 }
 
 TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
@@ -120,7 +164,7 @@ TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
        path("b") + " was fought with another seed than " + path("a") + "."},
       {"other warriors",
        {WriteShard(dir, "a", {1, 2}, {P01, P12}),
-        WriteShard(dir, "b", {2, 2}, {P02}, [] { json r = MakeRun(); r["warriors"][2]["file"] = "x.red"; return r; }())},
+        WriteShard(dir, "b", {2, 2}, {P02}, [] { RunDescription r = MakeRun(); r.warriors[2].Hash = 1; return r; }())},
        path("b") + " was fought by other warriors than " + path("a") + "."},
       {"other number of slices",
        {WriteShard(dir, "a", {1, 2}, {P01, P12}), WriteShard(dir, "b", {2, 3}, {P02})},
@@ -138,18 +182,18 @@ TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
        {WriteShard(dir, "a", {1, 2}, {P01, P12, P02}), WriteShard(dir, "b", {2, 2}, {P02})},
        path("a") + " holds imp.red against paper.red, not a pair of shard 1/2."},
       {"a pair the run does not have",
-       {WriteShard(dir, "a", {1, 1}, {P01, P02, P12, ShardPair{1, 0, {10, 0, 0}}})},
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, P12, PairResult{{1, 0}, 10, 0, 0}})},
        path("a") + " holds dwarf.red against imp.red, not a pair of shard 1/1."},
       {"a pair twice",
        {WriteShard(dir, "a", {1, 1}, {P01, P02, P01, P12})},
        path("a") + " holds imp.red against dwarf.red twice."},
       {"rounds that do not add up",
-       {WriteShard(dir, "a", {1, 1}, {P01, P02, ShardPair{1, 2, {3, 3, 3}}})},
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, PairResult{{1, 2}, 3, 3, 3}})},
        path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
   };
   for (const Case& c : cases) {
     try {
-      MergeShards(c.shards, Pairs);
+      MergeShards(c.shards);
       ADD_FAILURE() << c.name << ": merged";
     } catch (const ResultsError& e) {
       EXPECT_EQ(e.what(), c.message) << c.name;

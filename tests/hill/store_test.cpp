@@ -18,9 +18,34 @@ namespace {
 
 using test::TempDir;
 
-const std::string Imp("\x01\x01\x00\x00\x01\x00", 6);  // code may hold zero bytes
-const std::string Dwarf = "dwarf's code";
+HillWarrior Warrior(std::vector<CoreCell> code, uint16_t start = 0) {
+  HillWarrior w;
+  w.Code = std::move(code);
+  w.StartOffset = start;
+  return w;
+}
+
+// 0 and 1: two warriors; 2: warrior 0 with one field changed; 3: warrior 0
+// starting elsewhere; 4: warrior 0 under another name and file.
+const std::vector<HillWarrior> Warriors = [] {
+  std::vector<HillWarrior> w = {Warrior({{MOV, 0, 1}}), Warrior({{ADD, 4, 3}, {MOV, 2, 2}, {JMP, 2, 0}}),
+                                Warrior({{MOV, 0, 2}}), Warrior({{MOV, 0, 1}}, 1),
+                                Warrior({{MOV, 0, 1}})};
+  w[4].File = "renamed.red";
+  w[4].Name = "Renamed";
+  return w;
+}();
+
 const std::string RunKey = "rounds=100 seed=7";
+
+// What STORE holds for warrior W1 against W2, as "wins1 wins2 ties".
+std::string Held(ResultStore& store, int w1, int w2) {
+  std::optional<PairResult> r = store.Find(Warriors, {w1, w2});
+  if (!r) return "none";
+  EXPECT_EQ(r->pairing.warrior1, w1);
+  EXPECT_EQ(r->pairing.warrior2, w2);
+  return std::to_string(r->wins1) + " " + std::to_string(r->wins2) + " " + std::to_string(r->ties);
+}
 
 std::string Contents(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -47,40 +72,40 @@ TEST(ResultStore, KeepsEachPairUnderItsCodesAndRun) {
   std::string path = (dir.path() / "hill.db").string();
   {
     ResultStore store(path, RunKey);
-    EXPECT_EQ(store.Find(Imp, Dwarf), std::nullopt);
-    store.Save(Imp, Dwarf, {10, 80, 10});
-    store.Save(Dwarf, Dwarf, {0, 0, 100});
-    EXPECT_EQ(store.Find(Imp, Dwarf), (PairCounts{10, 80, 10}));
+    EXPECT_EQ(Held(store, 0, 1), "none");
+    store.Save(Warriors, {{0, 1}, 10, 80, 10});
+    store.Save(Warriors, {{1, 1}, 0, 0, 100});
+    EXPECT_EQ(Held(store, 0, 1), "10 80 10");
     // Warrior 1 and 2 fight different rounds: the swapped pair is another.
-    EXPECT_EQ(store.Find(Dwarf, Imp), std::nullopt);
+    EXPECT_EQ(Held(store, 1, 0), "none");
     // While a run holds it open, another connection reads a WAL database.
     EXPECT_EQ(Query(path, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(Query(path, "SELECT count(*) FROM pairs"), "2");
   }
   ResultStore reopened(path, RunKey);
-  EXPECT_EQ(reopened.Find(Imp, Dwarf), (PairCounts{10, 80, 10}));
-  EXPECT_EQ(reopened.Find(Dwarf, Dwarf), (PairCounts{0, 0, 100}));
-  EXPECT_EQ(reopened.Find(Imp, Imp), std::nullopt);
-  // The code differs by one byte: another warrior.
-  EXPECT_EQ(reopened.Find(Imp.substr(0, 5) + "\x01", Dwarf), std::nullopt);
+  EXPECT_EQ(Held(reopened, 0, 1), "10 80 10");
+  EXPECT_EQ(Held(reopened, 1, 1), "0 0 100");
+  EXPECT_EQ(Held(reopened, 0, 0), "none");
+  // Edited code or start: another warrior. Another name and file: the same.
+  EXPECT_EQ(Held(reopened, 2, 1), "none");
+  EXPECT_EQ(Held(reopened, 3, 1), "none");
+  EXPECT_EQ(Held(reopened, 4, 1), "10 80 10");
   // Saving again replaces; each warrior's code is kept once.
-  reopened.Save(Imp, Dwarf, {11, 79, 10});
-  EXPECT_EQ(reopened.Find(Imp, Dwarf), (PairCounts{11, 79, 10}));
+  reopened.Save(Warriors, {{4, 1}, 11, 79, 10});
+  EXPECT_EQ(Held(reopened, 0, 1), "11 79 10");
   EXPECT_EQ(Query(path, "SELECT count(*) FROM warriors"), "2");
 }
 
 TEST(ResultStore, RunsOfOtherSettingsAreKeptApart) {
   TempDir dir;
   std::string path = (dir.path() / "hill.db").string();
-  {
-    ResultStore store(path, RunKey);
-    store.Save(Imp, Dwarf, {10, 80, 10});
-  }
+  ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 10, 80, 10});
   ResultStore other(path, "rounds=100 seed=8");
-  EXPECT_EQ(other.Find(Imp, Dwarf), std::nullopt);
-  other.Save(Imp, Dwarf, {20, 70, 10});
-  EXPECT_EQ(other.Find(Imp, Dwarf), (PairCounts{20, 70, 10}));
-  EXPECT_EQ(ResultStore(path, RunKey).Find(Imp, Dwarf), (PairCounts{10, 80, 10}));
+  EXPECT_EQ(Held(other, 0, 1), "none");
+  other.Save(Warriors, {{0, 1}, 20, 70, 10});
+  EXPECT_EQ(Held(other, 0, 1), "20 70 10");
+  ResultStore first(path, RunKey);
+  EXPECT_EQ(Held(first, 0, 1), "10 80 10");
 }
 
 TEST(ResultStore, RefusesFilesItMustNotWrite) {
@@ -105,7 +130,7 @@ TEST(ResultStore, RefusesFilesItMustNotWrite) {
       {"read-only store",
        [](TempDir& d) {
          std::string path = (d.path() / "hill.db").string();
-         ResultStore(path, RunKey).Save(Imp, Dwarf, {1, 2, 3});
+         ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 1, 2, 3});
          chmod(path.c_str(), 0444);
          return path;
        },
@@ -139,8 +164,8 @@ TEST(ResultStore, AnEmptyFileBecomesAStore) {
   TempDir dir;
   std::string path = dir.Write("hill.db", "");
   ResultStore store(path, RunKey);
-  store.Save(Imp, Dwarf, {1, 2, 3});
-  EXPECT_EQ(store.Find(Imp, Dwarf), (PairCounts{1, 2, 3}));
+  store.Save(Warriors, {{0, 1}, 1, 2, 3});
+  EXPECT_EQ(Held(store, 0, 1), "1 2 3");
 }
 
 }  // namespace
