@@ -158,8 +158,9 @@ TEST(HillStore, AStoppedRunResumesWithoutFightingAPairTwice) {
   // A shard of one slice writes each pair's line as the pair is committed:
   // the signal comes once two pairs are in.
   RunOptions options;
-  options.watch = [](pid_t pid, const std::string& out) {
-    if (std::ranges::count(out, '\n') == 3) kill(pid, SIGINT);
+  bool sent = false;
+  options.watch = [&sent](pid_t pid, const std::string& out) {
+    if (!sent && std::ranges::count(out, '\n') >= 3) sent = kill(pid, SIGINT) == 0;
   };
   ProgramResult stopped =
       Hill(With({"--db", "hill.db", "--shard", "1/1", "--jobs", "1", "-C", "80000"}, Five), dir,
