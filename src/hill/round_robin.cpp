@@ -132,7 +132,8 @@ bool Pool::Run() {
   const long all = roundRobin_.rounds * static_cast<long>(roundRobin_.pairs.size());
   {
     std::unique_lock lock(mutex_);
-    // A few redraws a second.
+    // At once, then a few redraws a second.
+    if (control_.progress) control_.progress(0, all);
     while (
         !finished_.wait_for(lock, std::chrono::milliseconds(200), [&] { return working_ == 0; })) {
       lock.unlock();
