@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# A hill fought as three shards by GNU parallel, as it would spread them over
-# machines (here all on this one), then merged: the same JSON as one run.
+# A hill fought as three shards by GNU parallel, as it spreads them over
+# machines (here all on this one): each shard's lines come back on its
+# standard output and parallel keeps them in a file. Merged, the same JSON as
+# one run.
 # Usage: parallel_test.sh HILL WARRIOR...
 source "$(dirname "$0")/common.sh"
 if ! command -v parallel >/dev/null; then
@@ -8,7 +10,7 @@ if ! command -v parallel >/dev/null; then
   exit 77
 fi
 cd "$WORK"
-parallel --will-cite --halt now,fail=1 \
-  "$HILL" "${SETTINGS[@]}" --shard {}/3 --results shard{}.jsonl "${WARRIORS[@]}" ::: 1 2 3
+parallel --will-cite --halt now,fail=1 --results shard{}.jsonl \
+  "$HILL" "${SETTINGS[@]}" --shard {}/3 "${WARRIORS[@]}" ::: 1 2 3 >/dev/null
 merge_and_compare shard3.jsonl shard1.jsonl shard2.jsonl
 echo "three shards merged equal one run"
