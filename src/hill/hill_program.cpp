@@ -4,7 +4,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <optional>
 
 #include "engine/random.h"
@@ -94,16 +93,6 @@ std::string ReportText(const std::string& format, const HillReport& report) {
   return TableText(report);
 }
 
-// The results file a run writes its JSON lines to, or standard output.
-using ResultsOutput = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
-
-ResultsOutput OpenResults(const std::string& name) {
-  if (name.empty()) return {stdout, [](std::FILE*) { return 0; }};
-  std::FILE* file = std::fopen(WritePath(name).c_str(), "w");
-  if (!file) throw ResultsError("Can't write the results to " + name + ": " + std::strerror(errno));
-  return {file, std::fclose};
-}
-
 int Run(HillConsole& console, const HillOptions& options) {
   Settings settings;
   NumericValues values = options.values;
@@ -122,14 +111,17 @@ int Run(HillConsole& console, const HillOptions& options) {
     if (!options.db.empty()) store.emplace(options.db, DescribeRun(description)["settings"].dump());
     const Shard shard = options.shard.value_or(Shard{});
     const RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
-    ResultsOutput output(nullptr, nullptr);
+    // A shard's lines go to standard output unless a file is named.
+    std::optional<ResultsFile> file;
     std::optional<ResultsWriter> results;
-    if (options.shard || !options.results.empty()) {
-      output = OpenResults(options.results);
-      results.emplace(output.get(), options.results.empty() ? "standard output" : options.results,
-                      description, shard);
-      for (const PairResult& held : plan.held) results->Add(held);
+    if (!options.results.empty()) {
+      file.emplace(WritePath(options.results), options.results);
+      results.emplace([&file](std::string_view line) { file->Write(line); }, description, shard);
+    } else if (options.shard) {
+      results.emplace([&console](std::string_view line) { console.Out(line); }, description, shard);
     }
+    if (results)
+      for (const PairResult& held : plan.held) results->Add(held);
 
     RoundRobin roundRobin{warriors, plan.toFight, options.values.Rounds, settings, seed};
     RunRecorder recorder(roundRobin, settings.CoreSize(), store ? &*store : nullptr,

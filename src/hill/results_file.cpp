@@ -5,6 +5,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "hill/round_robin.h"
 
@@ -168,24 +169,38 @@ std::vector<Pairing> PairsOf(const RunDescription& run) {
   return run.challenge ? ChallengePairs(count) : AllPairs(count);
 }
 
-ResultsWriter::ResultsWriter(std::FILE* out, std::string name, const RunDescription& run,
-                             const Shard& shard)
-    : out_(out), name_(std::move(name)) {
-  WriteLine({{"shard", {{"index", shard.index}, {"count", shard.count}}}, {"run", DescribeRun(run)}});
+ResultsWriter::ResultsWriter(ResultsOutput out, const RunDescription& run, const Shard& shard)
+    : out_(std::move(out)) {
+  json header = {{"shard", {{"index", shard.index}, {"count", shard.count}}},
+                 {"run", DescribeRun(run)}};
+  out_(header.dump() + "\n");
 }
 
 void ResultsWriter::Add(const PairResult& pair) {
-  WriteLine({{"warrior1", pair.pairing.warrior1},
-             {"warrior2", pair.pairing.warrior2},
-             {"wins1", pair.wins1},
-             {"wins2", pair.wins2},
-             {"ties", pair.ties}});
+  json line = {{"warrior1", pair.pairing.warrior1},
+               {"warrior2", pair.pairing.warrior2},
+               {"wins1", pair.wins1},
+               {"wins2", pair.wins2},
+               {"ties", pair.ties}};
+  out_(line.dump() + "\n");
 }
 
-void ResultsWriter::WriteLine(const json& line) {
-  std::string text = line.dump() + "\n";
-  if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0)
-    throw ResultsError("Can't write the results to " + name_ + ": " + std::strerror(errno));
+ResultsFile::ResultsFile(const std::string& path, std::string name) : name_(std::move(name)) {
+  file_ = std::fopen(path.c_str(), "w");
+  if (!file_) Fail();
+}
+
+ResultsFile::~ResultsFile() {
+  std::fclose(file_);
+}
+
+void ResultsFile::Write(std::string_view line) {
+  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
+    Fail();
+}
+
+void ResultsFile::Fail() {
+  throw ResultsError("Can't write the results to " + name_ + ": " + std::strerror(errno));
 }
 
 ShardResults ReadResults(const std::string& path) {

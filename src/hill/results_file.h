@@ -9,9 +9,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hill/hill_warrior.h"
@@ -49,22 +51,39 @@ struct ShardResults {
   std::vector<PairResult> pairs;
 };
 
+// Where a results file's lines go: each line handed to the system before it
+// returns; it throws when a line cannot be written.
+using ResultsOutput = std::function<void(std::string_view line)>;
+
 class ResultsWriter {
  public:
-  // Writes to OUT, named NAME in messages: the header line at once. Throws
-  // ResultsError when a line cannot be written.
-  ResultsWriter(std::FILE* out, std::string name, const RunDescription& run, const Shard& shard);
-  ResultsWriter(const ResultsWriter&) = delete;
-  ResultsWriter& operator=(const ResultsWriter&) = delete;
+  // Writes the header line to OUT at once.
+  ResultsWriter(ResultsOutput out, const RunDescription& run, const Shard& shard);
 
-  // Appends PAIR's line and hands it to the system.
+  // Writes PAIR's line.
   void Add(const PairResult& pair);
 
  private:
-  void WriteLine(const nlohmann::json& line);
+  ResultsOutput out_;
+};
 
-  std::FILE* out_;
+// A results file on disk; Write hands each line to the system at once, so that
+// a stopped run leaves every finished pair in it.
+class ResultsFile {
+ public:
+  // Creates PATH, named NAME in messages.
+  ResultsFile(const std::string& path, std::string name);
+  ~ResultsFile();
+  ResultsFile(const ResultsFile&) = delete;
+  ResultsFile& operator=(const ResultsFile&) = delete;
+
+  void Write(std::string_view line);
+
+ private:
+  [[noreturn]] void Fail();
+
   std::string name_;
+  std::FILE* file_ = nullptr;
 };
 
 // Reads a results file whole; throws ResultsError naming the file and line of

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,12 +52,11 @@ RunDescription MakeRun(uint64_t seed = 5, long rounds = 10) {
 ShardResults WriteShard(const TempDir& dir, const std::string& name, Shard shard,
                         const std::vector<PairResult>& pairs, const RunDescription& run = MakeRun()) {
   std::string path = (dir.path() / name).string();
-  std::FILE* file = std::fopen(path.c_str(), "w");
   {
-    ResultsWriter writer(file, name, run, shard);
+    ResultsFile file(path, name);
+    ResultsWriter writer([&file](std::string_view line) { file.Write(line); }, run, shard);
     for (const PairResult& p : pairs) writer.Add(p);
   }
-  std::fclose(file);
   return ReadResults(path);
 }
 
