@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -152,12 +151,6 @@ int Run(HillConsole& console, const HillOptions& options) {
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
     return 1;
-  } catch (const StoreError& error) {
-    console.Err(std::string(error.what()) + "\n");
-    return 1;
-  } catch (const ResultsError& error) {
-    console.Err(std::string(error.what()) + "\n");
-    return 1;
   }
   return 0;
 }
@@ -165,17 +158,12 @@ int Run(HillConsole& console, const HillOptions& options) {
 // skarmix-hill merge: the standings of every shard's results, as one run
 // of the whole hill would print them.
 int Merge(HillConsole& console, const MergeOptions& options) {
-  try {
-    std::vector<ShardResults> shards;
-    for (const std::string& file : options.files) shards.push_back(ReadResults(file));
-    std::vector<PairResult> pairs = MergeShards(shards);
-    const RunDescription& run = shards.front().run;
-    HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
-    console.Out(ReportText(options.format, report));
-  } catch (const ResultsError& error) {
-    console.Err(std::string(error.what()) + "\n");
-    return 1;
-  }
+  std::vector<ShardResults> shards;
+  for (const std::string& file : options.files) shards.push_back(ReadResults(file));
+  std::vector<PairResult> pairs = MergeShards(shards);
+  const RunDescription& run = shards.front().run;
+  HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
+  console.Out(ReportText(options.format, report));
   return 0;
 }
 
@@ -194,6 +182,9 @@ int RunHill(HillConsole& console, const std::vector<std::string>& args,
       return 1;
     }
     return 0;
+  } catch (const ResultsError& error) {
+    console.Err(std::string(error.what()) + "\n");
+    return 1;
   } catch (const HillOptionError& error) {
     console.Err(error.Message + "\nRun with --help for more information.\n");
     return 1;

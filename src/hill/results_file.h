@@ -11,24 +11,17 @@
 #include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "hill/hill_warrior.h"
+#include "hill/results_error.h"
 #include "hill/results.h"
 #include "hill/shard.h"
 #include "settings/numeric_settings.h"
 
 namespace skarmix {
-
-// A results file that cannot be written, read or merged; what() is the
-// message for the user.
-class ResultsError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // What decides a run's pairs and their results, and what its report shows
 // of the warriors.

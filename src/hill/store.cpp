@@ -73,14 +73,14 @@ void ResultStore::Open() {
   // read-only is still not ours to change.
   struct stat info;
   if (stat(path_.c_str(), &info) == 0) {
-    if (!S_ISREG(info.st_mode)) throw StoreError("Result store " + path_ + " is not a file.");
-    if ((info.st_mode & 0222) == 0) throw StoreError("Result store " + path_ + " is read-only.");
+    if (!S_ISREG(info.st_mode)) throw ResultsError("Result store " + path_ + " is not a file.");
+    if ((info.st_mode & 0222) == 0) throw ResultsError("Result store " + path_ + " is read-only.");
   }
   if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK)
     Fail(db_ ? sqlite3_errmsg(db_) : "cannot open");
   if (sqlite3_db_readonly(db_, "main") == 1)
-    throw StoreError("Result store " + path_ + " is read-only.");
+    throw ResultsError("Result store " + path_ + " is read-only.");
   // Other runs may write the same store (shards on one machine): wait for
   // their commits instead of failing.
   sqlite3_busy_timeout(db_, 60000);
@@ -93,7 +93,7 @@ void ResultStore::Open() {
     if (application.Prepared() && application.Step() == SQLITE_ROW) id = application.Column(0);
   }
   if (id == -1 && sqlite3_errcode(db_) == SQLITE_NOTADB)
-    throw StoreError("Result store " + path_ + " is not a database.");
+    throw ResultsError("Result store " + path_ + " is not a database.");
   {
     Statement schema(db_, "SELECT count(*) FROM sqlite_schema");
     if (schema.Prepared() && schema.Step() == SQLITE_ROW) objects = schema.Column(0);
@@ -101,7 +101,7 @@ void ResultStore::Open() {
   if (id == -1 || objects == -1) Fail(sqlite3_errmsg(db_));
   bool empty = objects == 0;
   if (!empty && id != StoreApplicationId)
-    throw StoreError("Result store " + path_ + " is a database of another program.");
+    throw ResultsError("Result store " + path_ + " is a database of another program.");
 
   // WAL lets a reader see a whole table while a run commits pair by pair;
   // NORMAL sync keeps every commit through a crash of the program.
@@ -125,7 +125,7 @@ void ResultStore::Execute(const char* sql) {
 }
 
 void ResultStore::Fail(const std::string& what) {
-  throw StoreError("Result store " + path_ + ": " + what + ".");
+  throw ResultsError("Result store " + path_ + ": " + what + ".");
 }
 
 std::optional<PairResult> ResultStore::Find(const std::vector<HillWarrior>& warriors,

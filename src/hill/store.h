@@ -9,11 +9,11 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "hill/hill_warrior.h"
+#include "hill/results_error.h"
 #include "hill/results.h"
 
 struct sqlite3;
@@ -21,17 +21,11 @@ struct sqlite3_stmt;
 
 namespace skarmix {
 
-// A store that cannot be used; what() is the message for the user.
-class StoreError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 class ResultStore {
  public:
   // Opens the store at PATH, or makes it when there is none, for runs whose
   // settings and seed read RUNKEY. A file that is not a store, or that may
-  // not be written, throws StoreError before anything is written to it.
+  // not be written, throws ResultsError before anything is written to it.
   ResultStore(const std::string& path, std::string runKey);
   ~ResultStore();
   ResultStore(const ResultStore&) = delete;

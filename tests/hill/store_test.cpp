@@ -149,7 +149,7 @@ TEST(ResultStore, RefusesFilesItMustNotWrite) {
     try {
       ResultStore store(path, RunKey);
       ADD_FAILURE() << c.name << ": opened";
-    } catch (const StoreError& e) {
+    } catch (const ResultsError& e) {
       EXPECT_EQ(e.what(), "Result store " + path + c.message) << c.name;
     }
     if (std::filesystem::is_regular_file(path)) {
