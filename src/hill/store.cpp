@@ -13,11 +13,12 @@ namespace {
 // Marks the database as this program's: "SK88" in the header's application id.
 constexpr int StoreApplicationId = 0x534b3838;
 
-// Settings and code are stored once each; a pair names them by row.
+// Settings and code are stored once each; a pair names them by row. Two
+// runs may start on one new store together: the second makes nothing twice.
 constexpr const char* StoreSchema = R"sql(
-  CREATE TABLE settings (id INTEGER PRIMARY KEY, run TEXT NOT NULL UNIQUE);
-  CREATE TABLE warriors (id INTEGER PRIMARY KEY, code BLOB NOT NULL UNIQUE);
-  CREATE TABLE pairs (
+  CREATE TABLE IF NOT EXISTS settings (id INTEGER PRIMARY KEY, run TEXT NOT NULL UNIQUE);
+  CREATE TABLE IF NOT EXISTS warriors (id INTEGER PRIMARY KEY, code BLOB NOT NULL UNIQUE);
+  CREATE TABLE IF NOT EXISTS pairs (
     settings INTEGER NOT NULL REFERENCES settings(id),
     warrior1 INTEGER NOT NULL REFERENCES warriors(id),
     warrior2 INTEGER NOT NULL REFERENCES warriors(id),
