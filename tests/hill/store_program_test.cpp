@@ -38,6 +38,15 @@ ProgramResult Hill(const std::vector<std::string>& args, const TempDir& dir, Run
   return test::RunSkarmix(all, dir.path().string(), options);
 }
 
+// skarmix-hill merge ARGS in DIR.
+ProgramResult Merge(const std::vector<std::string>& args, const TempDir& dir) {
+  RunOptions options;
+  options.binary = SKARMIX_HILL_BINARY;
+  std::vector<std::string> all = {"merge"};
+  all.insert(all.end(), args.begin(), args.end());
+  return test::RunSkarmix(all, dir.path().string(), options);
+}
+
 std::string Contents(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
@@ -231,14 +240,19 @@ TEST(HillShards, MergedShardsGiveWhatOneRunGives) {
       files.insert(files.begin(), file);  // the merge takes them in any order
     }
     for (const char* format : {"table", "csv", "json"}) {
-      test::RunOptions options;
-      options.binary = SKARMIX_HILL_BINARY;
-      ProgramResult merged = test::RunSkarmix(With({"merge", "--format", format}, files),
-                                              dir.path().string(), options);
+      ProgramResult merged = Merge(With({"--format", format}, files), dir);
       ASSERT_EQ(merged.code, 0) << count << format << merged.err;
       EXPECT_EQ(merged.out, Hill(With({"--format", format}, Five), dir).out) << count << format;
     }
   }
+}
+
+TEST(HillShards, AWholeRunWritesItsResultsBesideItsStandings) {
+  HillDir dir;
+  ProgramResult whole = Hill(With({"--results", "whole"}, Five), dir);
+  ASSERT_EQ(whole.code, 0) << whole.err;
+  EXPECT_EQ(whole.out, Hill(Five, dir).out);
+  EXPECT_EQ(Merge({"whole"}, dir).out, whole.out);
 }
 
 TEST(HillShards, ShardsCanShareOneStore) {
@@ -262,16 +276,14 @@ TEST(HillShards, TheMergeRefusesWhatIsNotOneWholeRun) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"merge", "part1", "part2"}, "Shards missing: 3/3.\n"},
-      {{"merge", "part1", "part2", "seed5"}, "seed5 was fought with another seed than part1.\n"},
-      {{"merge", "part1", "part1", "part2"}, "part1 and part1 both hold shard 1/3.\n"},
-      {{"merge", "part1", "text"}, "Results file text does not begin with a shard's header.\n"},
-      {{"merge", "part1", "none"}, "Results file none: No such file or directory.\n"},
+      {{"part1", "part2"}, "Shards missing: 3/3.\n"},
+      {{"part1", "part2", "seed5"}, "seed5 was fought with another seed than part1.\n"},
+      {{"part1", "part1", "part2"}, "part1 and part1 both hold shard 1/3.\n"},
+      {{"part1", "text"}, "Results file text does not begin with a shard's header.\n"},
+      {{"part1", "none"}, "Results file none: No such file or directory.\n"},
   };
   for (const Case& c : cases) {
-    test::RunOptions options;
-    options.binary = SKARMIX_HILL_BINARY;
-    ProgramResult r = test::RunSkarmix(c.args, dir.path().string(), options);
+    ProgramResult r = Merge(c.args, dir);
     EXPECT_EQ(r.code, 1) << c.err;
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.out, "");
