@@ -2,31 +2,12 @@
 
 #include <algorithm>
 
-#include "engine/battle_ui.h"
 #include "engine/driver.h"
 #include "engine/queue.h"
+#include "engine/silent_ui.h"
 #include "hill/round_draw.h"
 
 namespace skarmix {
-
-namespace {
-
-// The console loop's user interface in a round robin: nothing is shown and
-// no key is ever waiting.
-class SilentUi final : public BattleUi {
- public:
-  void Write(std::string_view) override {}
-  void LineBreak() override {}
-  void ClearScreen() override {}
-  void ShowResult(const World&, const std::string&) override {}
-  void FlushKeys() override {}
-  bool KeyWaiting() override { return false; }
-  void HandleHotKey(World&) override {}
-  void RunDebugger(World&) override {}
-  void RunViewRound(World&) override {}
-};
-
-}  // namespace
 
 RoundFighter::RoundFighter(const Settings& settings) : world_(std::make_unique<World>()) {
   World& world = *world_;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <map>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "hill/round_fighter.h"
@@ -128,12 +129,25 @@ bool Pool::Run() {
     std::lock_guard lock(mutex_);
     working_ = jobs;
   }
-  for (int i = 0; i < jobs; ++i) threads.emplace_back([this] { Work(); });
+  for (int i = 0; i < jobs; ++i) {
+    try {
+      threads.emplace_back([this] { Work(); });
+    } catch (const std::system_error&) {
+      // The system gives no more threads: those started do the work.
+      std::lock_guard lock(mutex_);
+      working_ -= jobs - i;
+      break;
+    }
+  }
+  if (threads.empty()) {
+    working_ = 1;
+    Work();
+  }
   const long all = roundRobin_.rounds * static_cast<long>(roundRobin_.pairs.size());
+  // At once, then a few redraws a second.
+  if (control_.progress) control_.progress(roundsDone_, all);
   {
     std::unique_lock lock(mutex_);
-    // At once, then a few redraws a second.
-    if (control_.progress) control_.progress(0, all);
     while (
         !finished_.wait_for(lock, std::chrono::milliseconds(200), [&] { return working_ == 0; })) {
       lock.unlock();

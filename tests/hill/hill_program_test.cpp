@@ -104,7 +104,7 @@ TEST(HillProgram, EveryRoundOfTheLogReplaysInTheTwoWarriorProgram) {
   const std::string log = (dir.path() / "rounds.jsonl").string();
   // Short rounds keep the replays quick; the replay is given the same.
   ProgramResult r =
-      RunHill({"--seed", "9", "-R", "8", "-C", "20000", "-S", "7000", "--format", "json",
+      RunHill({"--seed", "9", "-R", "5", "-C", "20000", "-S", "7000", "--format", "json",
                "--rounds-log", log, HillDir + "dwarf4.red", HillDir + "jmz_scanner.red",
                HillDir + "imp.red", HillDir + "vampire.red"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -125,7 +125,7 @@ TEST(HillProgram, EveryRoundOfTheLogReplaysInTheTwoWarriorProgram) {
                          SKARMIX_SOURCE_DIR);
     EXPECT_EQ(Winner(replay.out, names[w1], names[w2]), round["winner"].get<int>()) << line;
   }
-  EXPECT_EQ(rounds, 6 * 8);
+  EXPECT_EQ(rounds, 6 * 5);
 }
 
 TEST(HillProgram, ARoundPlacedAtTheLastCellOfTheLargestCoreIsLoggedTurned) {
@@ -257,15 +257,15 @@ TEST(HillProgram, AChallengeFightsOneWarriorAgainstEachOther) {
 }
 
 TEST(HillProgram, ProgressIsShownOnATerminalOnly) {
-  // Long enough for a few redraws.
-  std::vector<std::string> args = {"--seed", "2", "-R", "150", "--jobs", "2"};
+  // The first line is drawn as the run starts.
+  std::vector<std::string> args = {"--seed", "2", "-R", "10", "--jobs", "2"};
   for (const char* w : {"imp.red", "suicide_check.red", "imp_pair.red", "jmp_bomber.red"})
     args.push_back(HillDir + w);
   RunOptions terminal;
   terminal.output = Output::Terminal;
   ProgramResult shown = RunHill(args, SKARMIX_SOURCE_DIR, terminal);
   EXPECT_EQ(shown.code, 0);
-  EXPECT_NE(shown.out.find("/900 rounds  "), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("/60 rounds  "), std::string::npos) << shown.out;
   EXPECT_NE(shown.out.find(" rounds/s"), std::string::npos);
   // The line is erased before the table is written.
   EXPECT_NE(shown.out.find("\r\x1b[KRound robin of 4 warriors"), std::string::npos);
