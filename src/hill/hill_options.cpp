@@ -42,8 +42,7 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
 
 void DefineMergeOptions(CLI::App& app, MergeOptions& options) {
   AddFormatOption(app, options.format);
-  app.add_option("FILE", options.files, "the results files of every shard of one run")
-      ->required();
+  app.add_option("FILE", options.files, "the results files of every shard of one run")->required();
 }
 
 // Runs CLI11 on ARGS for APP.
@@ -86,8 +85,9 @@ HillOptions ReadHillOptions(const std::vector<std::string>& args) {
 }
 
 std::string MergeHelp(const std::string& programName) {
-  CLI::App app("Ranks the results files of every shard of a run (--shard, --results) as one run would.",
-               programName + " merge");
+  CLI::App app(
+      "Ranks the results files of every shard of a run (--shard, --results) as one run would.",
+      programName + " merge");
   MergeOptions options;
   DefineMergeOptions(app, options);
   return app.help();

@@ -145,8 +145,8 @@ int Run(HillConsole& console, const HillOptions& options) {
     // A shard's standings would rank a part of the hill: its results go to
     // the merge instead.
     if (options.shard) return 0;
-    HillReport report{warriors, options.values, seed, SliceResults(plan, recorder.Finished()),
-                      plan.slice.size(), !complete};
+    std::vector<PairResult> pairs = SliceResults(plan, recorder.Finished());
+    HillReport report{warriors, options.values, seed, pairs, plan.slice.size(), !complete};
     console.Out(ReportText(options.format, report));
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");

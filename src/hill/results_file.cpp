@@ -78,9 +78,11 @@ std::optional<Shard> ShardField(const json& header) {
 }
 
 // The settings as the JSON report names them, each with its row.
-constexpr std::pair<const char*, NumericSettingRow> SettingKeys[] = {
-    {"rounds", RoundsRow},    {"cycles", CyclesRow},     {"core_size", CoreSizeRow},
-    {"max_proc", MaxProcRow}, {"max_instr", MaxInstrRow}};
+constexpr std::pair<const char*, NumericSettingRow> SettingKeys[] = {{"rounds", RoundsRow},
+                                                                     {"cycles", CyclesRow},
+                                                                     {"core_size", CoreSizeRow},
+                                                                     {"max_proc", MaxProcRow},
+                                                                     {"max_instr", MaxInstrRow}};
 
 std::optional<RunDescription> RunField(const json& header) {
   auto it = header.find("run");
@@ -127,7 +129,8 @@ std::optional<PairResult> PairLine(const json& line, int warriors) {
   auto wins2 = IntegerField(line, "wins2", 0, INT32_MAX);
   auto ties = IntegerField(line, "ties", 0, INT32_MAX);
   if (!warrior1 || !warrior2 || !wins1 || !wins2 || !ties) return std::nullopt;
-  return PairResult{{static_cast<int>(*warrior1), static_cast<int>(*warrior2)}, *wins1, *wins2, *ties};
+  return PairResult{
+      {static_cast<int>(*warrior1), static_cast<int>(*warrior2)}, *wins1, *wins2, *ties};
 }
 
 // The settings without the seed, to tell other settings from another seed.
@@ -249,19 +252,21 @@ std::vector<PairResult> MergeShards(const std::vector<ShardResults>& shards) {
                          " one of " + std::to_string(first.shard.count) + ".");
     const ShardResults*& slice = slices[s.shard.index - 1];
     if (slice)
-      throw ResultsError(slice->file + " and " + s.file + " both hold shard " +
-                         ShardName(s.shard) + ".");
+      throw ResultsError(slice->file + " and " + s.file + " both hold shard " + ShardName(s.shard) +
+                         ".");
     slice = &s;
   }
   std::string missing;
   for (int i = 0; i < first.shard.count; ++i)
-    if (!slices[i]) missing += (missing.empty() ? "" : ", ") + ShardName({i + 1, first.shard.count});
+    if (!slices[i])
+      missing += (missing.empty() ? "" : ", ") + ShardName({i + 1, first.shard.count});
   if (!missing.empty()) throw ResultsError("Shards missing: " + missing + ".");
 
   const RunDescription& run = first.run;
   const std::vector<Pairing> pairs = PairsOf(run);
   std::map<std::pair<int, int>, size_t> order;
-  for (size_t p = 0; p < pairs.size(); ++p) order.emplace(std::pair(pairs[p].warrior1, pairs[p].warrior2), p);
+  for (size_t p = 0; p < pairs.size(); ++p)
+    order.emplace(std::pair(pairs[p].warrior1, pairs[p].warrior2), p);
   std::vector<std::optional<PairResult>> merged(pairs.size());
   for (const ShardResults& s : shards) {
     for (const PairResult& pair : s.pairs) {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "hill/hill_warrior.h"
-#include "hill/results_error.h"
 #include "hill/results.h"
+#include "hill/results_error.h"
 #include "hill/shard.h"
 #include "settings/numeric_settings.h"
 

@@ -31,7 +31,9 @@ constexpr const char* StoreSchema = R"sql(
 // One prepared statement, finalized when it goes.
 class Statement {
  public:
-  Statement(sqlite3* db, const char* sql) { status_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  Statement(sqlite3* db, const char* sql) {
+    status_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr);
+  }
   ~Statement() { sqlite3_finalize(stmt_); }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
@@ -142,7 +144,8 @@ std::optional<PairResult> ResultStore::Find(const std::vector<HillWarrior>& warr
   find.BindBlob(2, CodeBytes(warriors[pairing.warrior1]));
   find.BindBlob(3, CodeBytes(warriors[pairing.warrior2]));
   int status = find.Step();
-  if (status == SQLITE_ROW) return PairResult{pairing, find.Column(0), find.Column(1), find.Column(2)};
+  if (status == SQLITE_ROW)
+    return PairResult{pairing, find.Column(0), find.Column(1), find.Column(2)};
   if (status != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   return std::nullopt;
 }

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "hill/hill_warrior.h"
-#include "hill/results_error.h"
 #include "hill/results.h"
+#include "hill/results_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;

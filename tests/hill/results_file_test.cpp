@@ -18,8 +18,8 @@ using test::TempDir;
 TEST(Shard, ParsesOnlyASliceOfAWhole) {
   EXPECT_EQ(ParseShard("1/1"), (Shard{1, 1}));
   EXPECT_EQ(ParseShard("3/7"), (Shard{3, 7}));
-  for (const char* bad : {"", "1", "0/3", "4/3", "1/0", "-1/3", "+1/3", "1/3x", "1//3", "a/b", "1 /3",
-                          "99999999999/99999999999"})
+  for (const char* bad : {"", "1", "0/3", "4/3", "1/0", "-1/3", "+1/3", "1/3x", "1//3", "a/b",
+                          "1 /3", "99999999999/99999999999"})
     EXPECT_EQ(ParseShard(bad), std::nullopt) << bad;
 }
 
@@ -50,7 +50,8 @@ RunDescription MakeRun(uint64_t seed = 5, long rounds = 10) {
 
 // Writes the shard with the given pairs through the writer and reads it back.
 ShardResults WriteShard(const TempDir& dir, const std::string& name, Shard shard,
-                        const std::vector<PairResult>& pairs, const RunDescription& run = MakeRun()) {
+                        const std::vector<PairResult>& pairs,
+                        const RunDescription& run = MakeRun()) {
   std::string path = (dir.path() / name).string();
   {
     ResultsFile file(path, name);
@@ -69,7 +70,8 @@ std::string Text(const std::vector<PairResult>& pairs) {
   std::string text;
   for (const PairResult& p : pairs)
     text += std::to_string(p.pairing.warrior1) + "-" + std::to_string(p.pairing.warrior2) + ":" +
-            std::to_string(p.wins1) + "/" + std::to_string(p.wins2) + "/" + std::to_string(p.ties) + " ";
+            std::to_string(p.wins1) + "/" + std::to_string(p.wins2) + "/" + std::to_string(p.ties) +
+            " ";
   return text;
 }
 
@@ -96,7 +98,8 @@ TEST(ResultsFile, ReadsBackWhatWasWritten) {
 }
 
 TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
-  const std::string header = "{\"shard\":{\"index\":1,\"count\":1},\"run\":" + DescribeRun(MakeRun()).dump() + "}";
+  const std::string header =
+      "{\"shard\":{\"index\":1,\"count\":1},\"run\":" + DescribeRun(MakeRun()).dump() + "}";
   auto withRun = [](const std::function<void(json&)>& change) {
     json run = DescribeRun(MakeRun());
     change(run);
@@ -109,21 +112,34 @@ TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
       {"", " is empty."},
       {"{}\n", " does not begin with a shard's header."},
       {"not json\n", " does not begin with a shard's header."},
-      {R"({"shard":{"index":2,"count":1},"run":{"settings":{},"warriors":[]}})", " does not begin with a shard's header."},
+      {R"({"shard":{"index":2,"count":1},"run":{"settings":{},"warriors":[]}})",
+       " does not begin with a shard's header."},
       {withRun([](json& r) { r.erase("warriors"); }), " does not begin with a shard's header."},
-      {withRun([](json& r) { r["settings"]["rounds"] = 0; }), " does not begin with a shard's header."},
-      {withRun([](json& r) { r["settings"]["seed"] = -1; }), " does not begin with a shard's header."},
-      {withRun([](json& r) { r["warriors"][0]["name"] = 7; }), " does not begin with a shard's header."},
-      {withRun([](json& r) { r["warriors"][0]["file"] = "\u20ac.red"; }), " does not begin with a shard's header."},
-      {withRun([](json& r) { r["warriors"].erase(1); r["warriors"].erase(1); }),
+      {withRun([](json& r) { r["settings"]["rounds"] = 0; }),
+       " does not begin with a shard's header."},
+      {withRun([](json& r) { r["settings"]["seed"] = -1; }),
+       " does not begin with a shard's header."},
+      {withRun([](json& r) { r["warriors"][0]["name"] = 7; }),
+       " does not begin with a shard's header."},
+      {withRun([](json& r) { r["warriors"][0]["file"] = "\u20ac.red"; }),
+       " does not begin with a shard's header."},
+      {withRun([](json& r) {
+         r["warriors"].erase(1);
+         r["warriors"].erase(1);
+       }),
        " does not begin with a shard's header."},
       {withRun([](json& r) { r.erase("challenge"); }), " does not begin with a shard's header."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0})" + "\n{\"warrior1\":0",
+      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0})" +
+           "\n{\"warrior1\":0",
        " line 3: not a pair's result."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":3,"wins1":1,"wins2":0,"ties":0})", " line 2: not a pair's result."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":-1,"wins2":0,"ties":0})", " line 2: not a pair's result."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1.5,"wins2":0,"ties":0})", " line 2: not a pair's result."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0})", " line 2: not a pair's result."},
+      {header + "\n" + R"({"warrior1":0,"warrior2":3,"wins1":1,"wins2":0,"ties":0})",
+       " line 2: not a pair's result."},
+      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":-1,"wins2":0,"ties":0})",
+       " line 2: not a pair's result."},
+      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1.5,"wins2":0,"ties":0})",
+       " line 2: not a pair's result."},
+      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0})",
+       " line 2: not a pair's result."},
       {header + "\n\n", " line 2: not a pair's result."},
   };
   TempDir dir;
@@ -155,14 +171,19 @@ TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
     std::string message;
   } cases[] = {
       {"other settings",
-       {WriteShard(dir, "a", {1, 2}, {P01, P12}), WriteShard(dir, "b", {2, 2}, {P02}, MakeRun(5, 20))},
+       {WriteShard(dir, "a", {1, 2}, {P01, P12}),
+        WriteShard(dir, "b", {2, 2}, {P02}, MakeRun(5, 20))},
        path("b") + " was fought with other settings than " + path("a") + "."},
       {"other seed",
        {WriteShard(dir, "a", {1, 2}, {P01, P12}), WriteShard(dir, "b", {2, 2}, {P02}, MakeRun(6))},
        path("b") + " was fought with another seed than " + path("a") + "."},
       {"other warriors",
-       {WriteShard(dir, "a", {1, 2}, {P01, P12}),
-        WriteShard(dir, "b", {2, 2}, {P02}, [] { RunDescription r = MakeRun(); r.warriors[2].Hash = 1; return r; }())},
+       {WriteShard(dir, "a", {1, 2}, {P01, P12}), WriteShard(dir, "b", {2, 2}, {P02},
+                                                             [] {
+                                                               RunDescription r = MakeRun();
+                                                               r.warriors[2].Hash = 1;
+                                                               return r;
+                                                             }())},
        path("b") + " was fought by other warriors than " + path("a") + "."},
       {"other number of slices",
        {WriteShard(dir, "a", {1, 2}, {P01, P12}), WriteShard(dir, "b", {2, 3}, {P02})},
@@ -170,9 +191,7 @@ TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
       {"overlapping",
        {WriteShard(dir, "a", {1, 2}, {P01, P12}), WriteShard(dir, "b", {1, 2}, {P01, P12})},
        path("a") + " and " + path("b") + " both hold shard 1/2."},
-      {"missing",
-       {WriteShard(dir, "a", {2, 4}, {P02})},
-       "Shards missing: 1/4, 3/4, 4/4."},
+      {"missing", {WriteShard(dir, "a", {2, 4}, {P02})}, "Shards missing: 1/4, 3/4, 4/4."},
       {"stopped before the end",
        {WriteShard(dir, "a", {1, 2}, {P01}), WriteShard(dir, "b", {2, 2}, {P02})},
        path("a") + " does not hold every pair of shard 1/2: that shard did not finish."},

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -29,7 +29,8 @@ const std::vector<std::pair<std::string, std::string>> Settings = {
     {"--seed", "21"}, {"-R", "12"}, {"-C", "20000"}, {"--jobs", "3"}};
 
 // The round robin on ARGS in DIR, with Settings for the options ARGS lacks.
-ProgramResult Hill(const std::vector<std::string>& args, const TempDir& dir, RunOptions options = {}) {
+ProgramResult Hill(const std::vector<std::string>& args, const TempDir& dir,
+                   RunOptions options = {}) {
   options.binary = SKARMIX_HILL_BINARY;
   std::vector<std::string> all;
   for (const auto& [option, value] : Settings)
@@ -82,7 +83,8 @@ std::multiset<std::string> PairsOfLog(const std::filesystem::path& log) {
   std::string line;
   while (std::getline(lines, line)) {
     Json round = Json::parse(line);
-    rounds.insert(round["warrior1"].get<std::string>() + " " + round["warrior2"].get<std::string>());
+    rounds.insert(round["warrior1"].get<std::string>() + " " +
+                  round["warrior2"].get<std::string>());
   }
   std::multiset<std::string> pairs;
   for (auto it = rounds.begin(); it != rounds.end(); it = rounds.upper_bound(*it)) {
@@ -109,7 +111,8 @@ TEST(HillStore, AGrowingHillFightsOnlyItsNewPairs) {
   EXPECT_EQ(five.out, fresh.out);
   // CSV and JSON from the store too, with nothing left to fight.
   for (const char* format : {"csv", "json"}) {
-    ProgramResult stored = Hill(With({"--db", "hill.db", "--format", format, "--rounds-log", "none.log"}, Five), dir);
+    ProgramResult stored =
+        Hill(With({"--db", "hill.db", "--format", format, "--rounds-log", "none.log"}, Five), dir);
     EXPECT_EQ(stored.out, Hill(With({"--format", format}, Five), dir).out) << format;
     EXPECT_EQ(Contents(dir.path() / "none.log"), "") << format;
   }
@@ -141,18 +144,23 @@ TEST(HillStore, ARenamedWarriorKeepsItsPairsAndAnEditedOneFightsAgain) {
                                "./renamed.red", "./cmp_scanner.red", "./replicator.red"},
                               dir);
   ASSERT_EQ(edited.code, 0) << edited.err;
-  EXPECT_EQ(PairsOfLog(dir.path() / "edited.log"),
-            (std::multiset<std::string>{"./imp.red ./renamed.red", "./renamed.red ./cmp_scanner.red",
-                                        "./renamed.red ./replicator.red"}));
+  EXPECT_EQ(
+      PairsOfLog(dir.path() / "edited.log"),
+      (std::multiset<std::string>{"./imp.red ./renamed.red", "./renamed.red ./cmp_scanner.red",
+                                  "./renamed.red ./replicator.red"}));
 }
 
 TEST(HillStore, RunsOfOtherSettingsAreKeptApart) {
   HillDir dir;
   ASSERT_EQ(Hill(With({"--db", "hill.db"}, Four), dir).code, 0);
-  for (const std::vector<std::string>& other :
-       {std::vector<std::string>{"--seed", "22"}, {"-R", "13"}, {"-C", "20001"}, {"-S", "7999"},
-        {"-P", "7"}, {"-I", "99"}}) {
-    ProgramResult r = Hill(With(With(other, {"--db", "hill.db", "--rounds-log", "other.log"}), Four), dir);
+  for (const std::vector<std::string>& other : {std::vector<std::string>{"--seed", "22"},
+                                                {"-R", "13"},
+                                                {"-C", "20001"},
+                                                {"-S", "7999"},
+                                                {"-P", "7"},
+                                                {"-I", "99"}}) {
+    ProgramResult r =
+        Hill(With(With(other, {"--db", "hill.db", "--rounds-log", "other.log"}), Four), dir);
     ASSERT_EQ(r.code, 0) << other[0] << r.err;
     EXPECT_EQ(r.out, Hill(With(other, Four), dir).out) << other[0];
     EXPECT_EQ(std::ranges::count(Contents(dir.path() / "other.log"), '\n') > 0, true) << other[0];
@@ -216,7 +224,8 @@ TEST(HillStore, AStoreItMayNotWriteEndsTheRunBeforeAnyWrite) {
       dir.Write("hill.db", c.contents);
     chmod((dir.path() / "hill.db").c_str(), c.mode);
     std::string before = Contents(dir.path() / "hill.db");
-    ProgramResult r = Hill(With({"--db", "hill.db", "--rounds-log", "log", "--results", "results"}, Five), dir);
+    ProgramResult r =
+        Hill(With({"--db", "hill.db", "--rounds-log", "log", "--results", "results"}, Five), dir);
     EXPECT_EQ(r.code, 1) << c.name;
     EXPECT_EQ(r.err, c.message) << c.name;
     EXPECT_EQ(r.out, "") << c.name;
@@ -231,10 +240,10 @@ TEST(HillShards, MergedShardsGiveWhatOneRunGives) {
     std::vector<std::string> files;
     for (int index = 1; index <= count; ++index) {
       std::string file = "shard" + std::to_string(index) + "of" + std::to_string(count);
-      ProgramResult r = Hill(With({"--shard", std::to_string(index) + "/" + std::to_string(count),
-                                   "--results", file},
-                                  Five),
-                             dir);
+      ProgramResult r = Hill(
+          With({"--shard", std::to_string(index) + "/" + std::to_string(count), "--results", file},
+               Five),
+          dir);
       ASSERT_EQ(r.code, 0) << file << r.err;
       EXPECT_EQ(r.out, "") << file;
       files.insert(files.begin(), file);  // the merge takes them in any order
@@ -258,7 +267,8 @@ TEST(HillShards, AWholeRunWritesItsResultsBesideItsStandings) {
 TEST(HillShards, ShardsCanShareOneStore) {
   HillDir dir;
   for (const char* shard : {"2/2", "1/2"}) {
-    ProgramResult r = Hill(With({"--db", "hill.db", "--shard", shard, "--results", "part"}, Five), dir);
+    ProgramResult r =
+        Hill(With({"--db", "hill.db", "--shard", shard, "--results", "part"}, Five), dir);
     ASSERT_EQ(r.code, 0) << shard << r.err;
   }
   ProgramResult whole = Hill(With({"--db", "hill.db", "--rounds-log", "whole.log"}, Five), dir);
@@ -269,7 +279,9 @@ TEST(HillShards, ShardsCanShareOneStore) {
 TEST(HillShards, TheMergeRefusesWhatIsNotOneWholeRun) {
   HillDir dir;
   for (const char* shard : {"1/3", "2/3"})
-    ASSERT_EQ(Hill(With({"--shard", shard, "--results", std::string("part") + shard[0]}, Five), dir).code, 0);
+    ASSERT_EQ(
+        Hill(With({"--shard", shard, "--results", std::string("part") + shard[0]}, Five), dir).code,
+        0);
   ASSERT_EQ(Hill(With({"--seed", "5", "--shard", "3/3", "--results", "seed5"}, Five), dir).code, 0);
   dir.Write("text", "hello\n");
   struct Case {
@@ -290,7 +302,8 @@ TEST(HillShards, TheMergeRefusesWhatIsNotOneWholeRun) {
   }
   ProgramResult bad = Hill(With({"--shard", "4/3"}, Five), dir);
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("--shard: I/N expected, with 1 <= I <= N: 4/3"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("--shard: I/N expected, with 1 <= I <= N: 4/3"), std::string::npos)
+      << bad.err;
 }
 
 }  // namespace

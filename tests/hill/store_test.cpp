@@ -6,8 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -28,9 +28,9 @@ HillWarrior Warrior(std::vector<CoreCell> code, uint16_t start = 0) {
 // 0 and 1: two warriors; 2: warrior 0 with one field changed; 3: warrior 0
 // starting elsewhere; 4: warrior 0 under another name and file.
 const std::vector<HillWarrior> Warriors = [] {
-  std::vector<HillWarrior> w = {Warrior({{MOV, 0, 1}}), Warrior({{ADD, 4, 3}, {MOV, 2, 2}, {JMP, 2, 0}}),
-                                Warrior({{MOV, 0, 2}}), Warrior({{MOV, 0, 1}}, 1),
-                                Warrior({{MOV, 0, 1}})};
+  std::vector<HillWarrior> w = {
+      Warrior({{MOV, 0, 1}}), Warrior({{ADD, 4, 3}, {MOV, 2, 2}, {JMP, 2, 0}}),
+      Warrior({{MOV, 0, 2}}), Warrior({{MOV, 0, 1}}, 1), Warrior({{MOV, 0, 1}})};
   w[4].File = "renamed.red";
   w[4].Name = "Renamed";
   return w;
@@ -60,7 +60,8 @@ std::string Query(const std::string& path, const char* sql) {
   sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
   sqlite3_stmt* stmt = nullptr;
   std::string value = "(none)";
-  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
     value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
   sqlite3_finalize(stmt);
   sqlite3_close(db);
@@ -115,7 +116,9 @@ TEST(ResultStore, RefusesFilesItMustNotWrite) {
     std::string message;                        // after "Result store PATH"
   } cases[] = {
       {"text",
-       [](TempDir& d) { return d.Write("hill.db", "a list of warriors, not a database\n" + std::string(2000, 'x')); },
+       [](TempDir& d) {
+         return d.Write("hill.db", "a list of warriors, not a database\n" + std::string(2000, 'x'));
+       },
        " is not a database."},
       {"another program's database",
        [](TempDir& d) {
