@@ -256,6 +256,19 @@ TEST(HillShards, MergedShardsGiveWhatOneRunGives) {
   }
 }
 
+TEST(HillShards, AChallengeInShardsGivesWhatItGivesInOneRun) {
+  HillDir dir;
+  const std::vector<std::string> challenge = {"--challenge", "./vampire.red", "./imp.red",
+                                              "./dwarf4.red", "./cmp_scanner.red"};
+  for (const char* shard : {"1/2", "2/2"})
+    ASSERT_EQ(
+        Hill(With({"--shard", shard, "--results", std::string("part") + shard[0]}, challenge), dir)
+            .code,
+        0);
+  EXPECT_EQ(Merge({"--format", "json", "part1", "part2"}, dir).out,
+            Hill(With({"--format", "json"}, challenge), dir).out);
+}
+
 TEST(HillShards, AWholeRunWritesItsResultsBesideItsStandings) {
   HillDir dir;
   ProgramResult whole = Hill(With({"--results", "whole"}, Five), dir);
