@@ -19,7 +19,7 @@ count=$(wc -l < "$pairs")
 
 now() { date +%s.%N; }
 start=$(now)
-"$build/skarmix-hill" -R 100 --jobs 8 --format csv "${warriors[@]}" > /dev/null
+"$build/skarmix-hill" -R 100 --jobs 8 --format csv "${warriors[@]}" > /dev/null 2>&1
 hill=$(awk -v s="$start" -v e="$(now)" 'BEGIN { print e - s }')
 
 start=$(now)

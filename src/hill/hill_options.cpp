@@ -2,10 +2,27 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 
 namespace skarmix {
 
 namespace {
+
+// Digits only, up to 2^64 - 1: CLI11's number reader would take -1 as the
+// largest seed and a larger number as another one.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end)
+          return "Value " + text + " is not a number from 0 to 18446744073709551615";
+        return "";
+      },
+      "UINT");
+}
 
 void AddFormatOption(CLI::App& app, std::string& format) {
   app.add_option("--format", format, "table, csv or json")
@@ -27,7 +44,8 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
   AddFormatOption(app, options.format);
   app.add_option("--challenge", options.challenge,
                  "FILE: that warrior against each of the others only");
-  app.add_option("--seed", options.seed, "of every round's draws (drawn from the clock)");
+  app.add_option("--seed", options.seed, "of every round's draws (drawn from the clock)")
+      ->check(SeedNumber());
   app.add_option("--rounds-log", options.roundsLog, "FILE: one JSON line a round");
   app.add_option("--jobs", options.jobs, "threads (the cores this process may run on)")
       ->check(CLI::Range(1, 4096));

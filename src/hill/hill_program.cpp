@@ -16,6 +16,7 @@
 #include "platform/cores.h"
 #include "platform/exit.h"
 #include "platform/files.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/status_line.h"
 
@@ -86,10 +87,14 @@ std::string ProgressText(long done, long all, double seconds) {
   return text;
 }
 
-std::string ReportText(const std::string& format, const HillReport& report) {
-  if (format == "csv") return CsvText(report);
-  if (format == "json") return JsonText(report);
-  return TableText(report);
+void PrintReport(HillConsole& console, const std::string& format, const HillReport& report) {
+  if (format == "csv") {
+    // CSV has no place for the seed that a run is repeated with.
+    console.Err("Seed: " + std::to_string(report.seed) + "\n");
+    console.Out(CsvText(report));
+  } else {
+    console.Out(format == "json" ? JsonText(report) : TableText(report));
+  }
 }
 
 int Run(HillConsole& console, const HillOptions& options) {
@@ -147,7 +152,7 @@ int Run(HillConsole& console, const HillOptions& options) {
     if (options.shard) return 0;
     std::vector<PairResult> pairs = SliceResults(plan, recorder.Finished());
     HillReport report{warriors, options.values, seed, pairs, plan.slice.size(), !complete};
-    console.Out(ReportText(options.format, report));
+    PrintReport(console, options.format, report);
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
     return 1;
@@ -163,7 +168,7 @@ int Merge(HillConsole& console, const MergeOptions& options) {
   std::vector<PairResult> pairs = MergeShards(shards);
   const RunDescription& run = shards.front().run;
   HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
-  console.Out(ReportText(options.format, report));
+  PrintReport(console, options.format, report);
   return 0;
 }
 

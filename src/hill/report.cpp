@@ -39,8 +39,8 @@ std::string CsvField(const std::string& text) {
 std::string TableText(const HillReport& report) {
   const NumericValues& v = report.values;
   std::string text = "Round robin of " + std::to_string(report.warriors.size()) + " warriors, " +
-                     std::to_string(v.Rounds) + " rounds a pair, seed " +
-                     std::to_string(report.seed) + "\n";
+                     std::to_string(v.Rounds) + (v.Rounds == 1 ? " round" : " rounds") +
+                     " a pair, seed " + std::to_string(report.seed) + "\n";
   if (report.partial)
     text += "Partial: " + std::to_string(report.pairs.size()) + " of " +
             std::to_string(report.pairsPlanned) + " pairs finished\n";

@@ -171,6 +171,10 @@ TEST(HillProgram, OptionErrorsEndBeforeAnyBattle) {
       {{"-I", "241", imp, dwarf}, "--max-instr: Value 241 not in range 1 to 240"},
       {{"-S", "big", imp, dwarf}, "--core-size: Value big not in range 1 to 10000"},
       {{"--jobs", "0", imp, dwarf}, "--jobs: Value 0 not in range 1 to 4096"},
+      {{"--seed", "-1", imp, dwarf},
+       "--seed: Value -1 is not a number from 0 to 18446744073709551615"},
+      {{"--seed", "18446744073709551616", imp, dwarf},
+       "--seed: Value 18446744073709551616 is not a number from 0 to 18446744073709551615"},
       {{"--format", "xml", imp, dwarf}, "--format: xml not in {table,csv,json}"},
       {{"--bogus", imp, dwarf}, "The following argument was not expected: --bogus"},
       {{imp}, "A round robin needs at least two warriors"},
@@ -236,6 +240,7 @@ TEST(HillProgram, AChallengeFightsOneWarriorAgainstEachOther) {
       RunHill({"--seed", "4", "-R", "10", "--format", "csv", "--challenge", HillDir + "dwarf4.red",
                HillDir + "imp.red", HillDir + "suicide_check.red", HillDir + "stone3315.red"});
   ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "Seed: 4\n");
   std::istringstream lines(r.out);
   std::string line;
   std::vector<std::string> rows;
