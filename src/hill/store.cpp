@@ -3,6 +3,8 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "hill/round_draw.h"
@@ -13,12 +15,14 @@ namespace {
 // Marks the database as this program's: "SK88" in the header's application id.
 constexpr int StoreApplicationId = 0x534b3838;
 
-// Settings and code are stored once each; a pair names them by row. Two
-// runs may start on one new store together: the second makes nothing twice.
+// How long a run waits for another one's commit to the same store.
+constexpr int BusyMilliseconds = 60000;
+
+// Settings and code are stored once each; a pair names them by row.
 constexpr const char* StoreSchema = R"sql(
-  CREATE TABLE IF NOT EXISTS settings (id INTEGER PRIMARY KEY, run TEXT NOT NULL UNIQUE);
-  CREATE TABLE IF NOT EXISTS warriors (id INTEGER PRIMARY KEY, code BLOB NOT NULL UNIQUE);
-  CREATE TABLE IF NOT EXISTS pairs (
+  CREATE TABLE settings (id INTEGER PRIMARY KEY, run TEXT NOT NULL UNIQUE);
+  CREATE TABLE warriors (id INTEGER PRIMARY KEY, code BLOB NOT NULL UNIQUE);
+  CREATE TABLE pairs (
     settings INTEGER NOT NULL REFERENCES settings(id),
     warrior1 INTEGER NOT NULL REFERENCES warriors(id),
     warrior2 INTEGER NOT NULL REFERENCES warriors(id),
@@ -49,6 +53,10 @@ class Statement {
   // SQLITE_ROW while rows come, then SQLITE_DONE, or an error code.
   int Step() { return status_ = sqlite3_step(stmt_); }
   long Column(int index) { return static_cast<long>(sqlite3_column_int64(stmt_, index)); }
+  std::string Text(int index) {
+    const unsigned char* text = sqlite3_column_text(stmt_, index);
+    return text ? reinterpret_cast<const char*>(text) : "";
+  }
 
  private:
   sqlite3_stmt* stmt_ = nullptr;
@@ -86,36 +94,55 @@ void ResultStore::Open() {
     throw ResultsError("Result store " + path_ + " is read-only.");
   // Other runs may write the same store (shards on one machine): wait for
   // their commits instead of failing.
-  sqlite3_busy_timeout(db_, 60000);
+  sqlite3_busy_timeout(db_, BusyMilliseconds);
 
   // Reading the header is the first touch of the file: a file that is not a
   // database fails here, before anything is written.
-  long id = -1, objects = -1;
   {
     Statement application(db_, "PRAGMA application_id");
-    if (application.Prepared() && application.Step() == SQLITE_ROW) id = application.Column(0);
+    if (!application.Prepared() || application.Step() != SQLITE_ROW) {
+      if (sqlite3_errcode(db_) == SQLITE_NOTADB)
+        throw ResultsError("Result store " + path_ + " is not a database.");
+      Fail(sqlite3_errmsg(db_));
+    }
   }
-  if (id == -1 && sqlite3_errcode(db_) == SQLITE_NOTADB)
-    throw ResultsError("Result store " + path_ + " is not a database.");
-  {
-    Statement schema(db_, "SELECT count(*) FROM sqlite_schema");
-    if (schema.Prepared() && schema.Step() == SQLITE_ROW) objects = schema.Column(0);
-  }
-  if (id == -1 || objects == -1) Fail(sqlite3_errmsg(db_));
-  bool empty = objects == 0;
-  if (!empty && id != StoreApplicationId)
+  // Telling a store from another program's database, and making a store of
+  // an empty file, in one write transaction: of two runs that start together
+  // on a new file, the second finds the first one's store whole. Closing the
+  // connection on a refusal rolls it back.
+  Execute("BEGIN IMMEDIATE");
+  const long id = Number("PRAGMA application_id");
+  const long objects = Number("SELECT count(*) FROM sqlite_schema");
+  if (objects > 0 && id != StoreApplicationId)
     throw ResultsError("Result store " + path_ + " is a database of another program.");
-
-  // WAL lets a reader see a whole table while a run commits pair by pair;
-  // NORMAL sync keeps every commit through a crash of the program.
-  Execute("PRAGMA journal_mode=WAL");
-  Execute("PRAGMA synchronous=NORMAL");
-  if (empty) {
-    Execute("BEGIN IMMEDIATE");
+  if (objects == 0) {
     Execute(("PRAGMA application_id=" + std::to_string(StoreApplicationId)).c_str());
     Execute(StoreSchema);
-    Execute("COMMIT");
   }
+  Execute("COMMIT");
+  UseWal();
+  // NORMAL sync keeps every commit through a crash of the program.
+  Execute("PRAGMA synchronous=NORMAL");
+}
+
+// WAL lets a reader see a whole table while a run commits pair by pair.
+// Turning it on needs the file alone, and SQLite does not wait for that:
+// another run opening the same new store may hold it for a moment.
+void ResultStore::UseWal() {
+  for (int waited = 0;; waited += 10) {
+    Statement mode(db_, "PRAGMA journal_mode=WAL");
+    int status = mode.Prepared() ? mode.Step() : SQLITE_ERROR;
+    if (status == SQLITE_ROW && mode.Text(0) == "wal") return;
+    if (status != SQLITE_BUSY || waited >= BusyMilliseconds)
+      Fail(status == SQLITE_ROW ? "cannot keep a write-ahead log" : sqlite3_errmsg(db_));
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+long ResultStore::Number(const char* sql) {
+  Statement statement(db_, sql);
+  if (!statement.Prepared() || statement.Step() != SQLITE_ROW) Fail(sqlite3_errmsg(db_));
+  return statement.Column(0);
 }
 
 void ResultStore::Execute(const char* sql) {

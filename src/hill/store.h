@@ -38,7 +38,10 @@ class ResultStore {
 
  private:
   void Open();
+  void UseWal();
   void Execute(const char* sql);
+  // The first column of the one row SQL gives.
+  long Number(const char* sql);
   [[noreturn]] void Fail(const std::string& what);
 
   std::string path_;

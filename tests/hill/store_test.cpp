@@ -10,6 +10,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -160,6 +162,25 @@ TEST(ResultStore, RefusesFilesItMustNotWrite) {
     }
     EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
     EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << c.name;
+  }
+}
+
+TEST(ResultStore, RunsStartingTogetherOnANewFileShareOneStore) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    TempDir dir;
+    std::string path = (dir.path() / "hill.db").string();
+    std::vector<std::string> failures(6);
+    std::vector<std::thread> runs;
+    for (size_t run = 0; run < failures.size(); ++run)
+      runs.emplace_back([&, run] {
+        try {
+          ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 1, 2, 3});
+        } catch (const ResultsError& e) {
+          failures[run] = e.what();
+        }
+      });
+    for (std::thread& run : runs) run.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "") << attempt;
   }
 }
 
