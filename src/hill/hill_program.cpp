@@ -5,7 +5,6 @@
 #include <cstring>
 #include <optional>
 
-#include "engine/random.h"
 #include "hill/hill_options.h"
 #include "hill/report.h"
 #include "hill/results_file.h"
@@ -13,7 +12,6 @@
 #include "hill/rounds_log.h"
 #include "hill/run_plan.h"
 #include "hill/store.h"
-#include "platform/cores.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/process.h"
