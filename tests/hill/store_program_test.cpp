@@ -76,19 +76,19 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
 }
 
 // The pairs fought, as "warrior1 warrior2", from a rounds log (one line a
-// round); each pair's rounds must all be there.
-std::multiset<std::string> PairsOfLog(const std::filesystem::path& log) {
-  std::multiset<std::string> rounds;
+// round); each pair's ROUNDS rounds must all be there.
+std::multiset<std::string> PairsOfLog(const std::filesystem::path& log, size_t rounds = 12) {
+  std::multiset<std::string> fought;
   std::istringstream lines(Contents(log));
   std::string line;
   while (std::getline(lines, line)) {
     Json round = Json::parse(line);
-    rounds.insert(round["warrior1"].get<std::string>() + " " +
+    fought.insert(round["warrior1"].get<std::string>() + " " +
                   round["warrior2"].get<std::string>());
   }
   std::multiset<std::string> pairs;
-  for (auto it = rounds.begin(); it != rounds.end(); it = rounds.upper_bound(*it)) {
-    EXPECT_EQ(rounds.count(*it), 12u) << *it;
+  for (auto it = fought.begin(); it != fought.end(); it = fought.upper_bound(*it)) {
+    EXPECT_EQ(fought.count(*it), rounds) << *it;
     pairs.insert(*it);
   }
   return pairs;
@@ -173,15 +173,16 @@ TEST(HillStore, RunsOfOtherSettingsAreKeptApart) {
 TEST(HillStore, AStoppedRunResumesWithoutFightingAPairTwice) {
   HillDir dir;
   // A shard of one slice writes each pair's line as the pair is committed:
-  // the signal comes once two pairs are in.
+  // the signal comes once two pairs are in. Long pairs on one thread leave
+  // the signal time to come before the last pair ends.
+  const std::vector<std::string> longPairs = {"--jobs", "1", "-R", "100", "-C", "80000"};
   RunOptions options;
   bool sent = false;
   options.watch = [&sent](pid_t pid, const std::string& out) {
     if (!sent && std::ranges::count(out, '\n') >= 3) sent = kill(pid, SIGINT) == 0;
   };
   ProgramResult stopped =
-      Hill(With({"--db", "hill.db", "--shard", "1/1", "--jobs", "1", "-C", "80000"}, Five), dir,
-           options);
+      Hill(With(With({"--db", "hill.db", "--shard", "1/1"}, longPairs), Five), dir, options);
   EXPECT_EQ(stopped.signal, SIGINT);
   std::multiset<std::string> first;
   std::istringstream lines(stopped.out);
@@ -195,10 +196,10 @@ TEST(HillStore, AStoppedRunResumesWithoutFightingAPairTwice) {
   ASSERT_LT(first.size(), 10u);
 
   ProgramResult resumed =
-      Hill(With({"--db", "hill.db", "--rounds-log", "resumed.log", "-C", "80000"}, Five), dir);
+      Hill(With(With({"--db", "hill.db", "--rounds-log", "resumed.log"}, longPairs), Five), dir);
   ASSERT_EQ(resumed.code, 0) << resumed.err;
-  EXPECT_EQ(resumed.out, Hill(With({"-C", "80000"}, Five), dir).out);
-  std::multiset<std::string> all = PairsOfLog(dir.path() / "resumed.log");
+  EXPECT_EQ(resumed.out, Hill(With(longPairs, Five), dir).out);
+  std::multiset<std::string> all = PairsOfLog(dir.path() / "resumed.log", 100);
   for (const std::string& pair : first) {
     EXPECT_EQ(all.count(pair), 0u) << pair << " fought twice";
     all.insert(pair);
