@@ -7,8 +7,11 @@
 
 #include "hill/hill_options.h"
 #include "hill/report.h"
+#include "hill/results_file.h"
 #include "hill/round_robin.h"
 #include "hill/rounds_log.h"
+#include "hill/run_plan.h"
+#include "hill/store.h"
 #include "platform/exit.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -25,11 +28,13 @@ struct LogFailed {
 };
 
 // Where this program's results go: the finished pairs, for the standings,
-// and each round to the rounds log when one is asked for.
+// to the result store and the results file when there are, and each round to
+// the rounds log when one is asked for.
 class RunRecorder final : public ResultSink {
  public:
-  RunRecorder(const RoundRobin& roundRobin, int coreSize)
-      : roundRobin_(roundRobin), coreSize_(coreSize) {}
+  RunRecorder(const RoundRobin& roundRobin, int coreSize, ResultStore* store,
+              ResultsWriter* results)
+      : roundRobin_(roundRobin), coreSize_(coreSize), store_(store), results_(results) {}
 
   void OpenLog(const std::string& name) {
     log_.emplace();
@@ -49,13 +54,19 @@ class RunRecorder final : public ResultSink {
     }
     if (!log_->Write(text)) throw LogFailed{log_->Error()};
   }
-  void PairFinished(uint32_t, const PairResult& result) override { finished_.push_back(result); }
+  void PairFinished(uint32_t, const PairResult& result) override {
+    if (store_) store_->Save(roundRobin_.warriors, result);
+    if (results_) results_->Add(result);
+    finished_.push_back(result);
+  }
 
   const std::vector<PairResult>& Finished() const { return finished_; }
 
  private:
   const RoundRobin& roundRobin_;
   int coreSize_;
+  ResultStore* store_;
+  ResultsWriter* results_;
   std::optional<ReplacementFile> log_;
   std::vector<PairResult> finished_;
 };
@@ -74,10 +85,14 @@ std::string ProgressText(long done, long all, double seconds) {
   return text;
 }
 
-std::string ReportText(const std::string& format, const HillReport& report) {
-  if (format == "csv") return CsvText(report);
-  if (format == "json") return JsonText(report);
-  return TableText(report);
+void PrintReport(HillConsole& console, const std::string& format, const HillReport& report) {
+  if (format == "csv") {
+    // CSV has no place for the seed that a run is repeated with.
+    console.Err("Seed: " + std::to_string(report.seed) + "\n");
+    console.Out(CsvText(report));
+  } else {
+    console.Out(format == "json" ? JsonText(report) : TableText(report));
+  }
 }
 
 int Run(HillConsole& console, const HillOptions& options) {
@@ -88,14 +103,31 @@ int Run(HillConsole& console, const HillOptions& options) {
   std::vector<std::string> files = options.warriors;
   if (!options.challenge.empty()) files.insert(files.begin(), options.challenge);
   const std::vector<HillWarrior> warriors = AssembleWarriors(files, settings, console);
-  const int count = static_cast<int>(warriors.size());
 
   const uint64_t seed = options.seed ? *options.seed : SeedFromTimeOfDay();
-  RoundRobin roundRobin{warriors,
-                        options.challenge.empty() ? AllPairs(count) : ChallengePairs(count),
-                        options.values.Rounds, settings, seed};
-  RunRecorder recorder(roundRobin, settings.CoreSize());
+  const RunDescription description{warriors, options.values, seed, !options.challenge.empty()};
   try {
+    // The store first: one that cannot be used stops the run before any
+    // file is written.
+    std::optional<ResultStore> store;
+    if (!options.db.empty()) store.emplace(options.db, DescribeRun(description)["settings"].dump());
+    const Shard shard = options.shard.value_or(Shard{});
+    const RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
+    // A shard's lines go to standard output unless a file is named.
+    std::optional<ResultsFile> file;
+    std::optional<ResultsWriter> results;
+    if (!options.results.empty()) {
+      file.emplace(WritePath(options.results), options.results);
+      results.emplace([&file](std::string_view line) { file->Write(line); }, description, shard);
+    } else if (options.shard) {
+      results.emplace([&console](std::string_view line) { console.Out(line); }, description, shard);
+    }
+    if (results)
+      for (const PairResult& held : plan.held) results->Add(held);
+
+    RoundRobin roundRobin{warriors, plan.toFight, options.values.Rounds, settings, seed};
+    RunRecorder recorder(roundRobin, settings.CoreSize(), store ? &*store : nullptr,
+                         results ? &*results : nullptr);
     if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
 
     CatchStopSignals();
@@ -113,11 +145,12 @@ int Run(HillConsole& console, const HillOptions& options) {
     status.Erase();
     recorder.CloseLog();
 
-    HillReport report{warriors, options.values, seed, recorder.Finished(), roundRobin.pairs.size(),
-                      !complete};
-    // CSV has no place for the seed that a run is repeated with.
-    if (options.format == "csv") console.Err("Seed: " + std::to_string(seed) + "\n");
-    console.Out(ReportText(options.format, report));
+    // A shard's standings would rank a part of the hill: its results go to
+    // the merge instead.
+    if (options.shard) return 0;
+    std::vector<PairResult> pairs = SliceResults(plan, recorder.Finished());
+    HillReport report{warriors, options.values, seed, pairs, plan.slice.size(), !complete};
+    PrintReport(console, options.format, report);
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
     return 1;
@@ -125,19 +158,36 @@ int Run(HillConsole& console, const HillOptions& options) {
   return 0;
 }
 
+// skarmix-hill merge: the standings of every shard's results, as one run
+// of the whole hill would print them.
+int Merge(HillConsole& console, const MergeOptions& options) {
+  std::vector<ShardResults> shards;
+  for (const std::string& file : options.files) shards.push_back(ReadResults(file));
+  std::vector<PairResult> pairs = MergeShards(shards);
+  const RunDescription& run = shards.front().run;
+  HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
+  PrintReport(console, options.format, report);
+  return 0;
+}
+
 }  // namespace
 
 int RunHill(HillConsole& console, const std::vector<std::string>& args,
             const std::string& programName) {
+  const bool merge = !args.empty() && args.front() == "merge";
   try {
+    if (merge) return Merge(console, ReadMergeOptions({args.begin() + 1, args.end()}));
     return Run(console, ReadHillOptions(args));
   } catch (const HillHelpWanted&) {
     try {
-      console.Out(HillHelp(programName));
+      console.Out(merge ? MergeHelp(programName) : HillHelp(programName));
     } catch (const OutputFailed&) {
       return 1;
     }
     return 0;
+  } catch (const ResultsError& error) {
+    console.Err(std::string(error.what()) + "\n");
+    return 1;
   } catch (const HillOptionError& error) {
     console.Err(error.Message + "\nRun with --help for more information.\n");
     return 1;

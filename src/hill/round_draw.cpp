@@ -22,15 +22,24 @@ class Fnv1a {
 
 }  // namespace
 
+std::string CodeBytes(const HillWarrior& warrior) {
+  std::string bytes;
+  auto add = [&bytes](uint64_t value, int count) {
+    for (int i = 0; i < count; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  add(warrior.Code.size(), 2);
+  add(warrior.StartOffset, 2);
+  for (const CoreCell& cell : warrior.Code) {
+    add(cell.Op, 1);
+    add(cell.A, 2);
+    add(cell.B, 2);
+  }
+  return bytes;
+}
+
 uint64_t CodeHash(const HillWarrior& warrior) {
   Fnv1a fnv;
-  fnv.Add(warrior.Code.size(), 2);
-  fnv.Add(warrior.StartOffset, 2);
-  for (const CoreCell& cell : warrior.Code) {
-    fnv.Add(cell.Op, 1);
-    fnv.Add(cell.A, 2);
-    fnv.Add(cell.B, 2);
-  }
+  for (char byte : CodeBytes(warrior)) fnv.Add(static_cast<unsigned char>(byte), 1);
   return fnv.Hash();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/random.h"
 
@@ -12,8 +13,12 @@ namespace skarmix {
 
 struct HillWarrior;
 
-// FNV-1a (64 bits) of a warrior's length, start offset and cells (operation byte,
-// A-field and B-field, little-endian), in that order.
+// A warrior's length, start offset and cells (operation byte, A-field and
+// B-field, little-endian), in that order: all that decides how it fights.
+// The result store keys pairs by these bytes.
+std::string CodeBytes(const HillWarrior& warrior);
+
+// FNV-1a (64 bits) of CodeBytes.
 uint64_t CodeHash(const HillWarrior& warrior);
 
 // The seed of round ROUND (counted from 1) of WARRIOR1 against WARRIOR2:
