@@ -24,6 +24,9 @@ class BattleUi {
   virtual bool KeyWaiting() = 0;
   virtual void HandleHotKey(World& world) = 0;
   virtual void RunDebugger(World& world) = 0;
+  // Before the first step of a round without the view: keeps the round's
+  // start if the user can go back in the round (the debugger's step back).
+  virtual void KeepRoundStart(World& world) = 0;
   // Runs one round with the battle view (speed mode or full debugging).
   virtual void RunViewRound(World& world) = 0;
 };

@@ -102,6 +102,7 @@ void RunConsole(World& world, BattleUi& ui) {
     world.battle.Previous[i] = warrior.Current;
   }
   world.battle.RemainingSteps = StepBudget(world.settings);
+  ui.KeepRoundStart(world);
   if (world.settings.DebugOnStart) ui.RunDebugger(world);
   NoHooks hooks;
   RunBatches(world, hooks, [&] {

@@ -146,12 +146,45 @@ struct DebuggerState {
   uint8_t PickerRow = 1;
 };
 
+// For going back in a round (engine/round_history.h): the battle as it
+// stood after Step steps, before what the user did then.
+struct RoundSnapshot {
+  uint32_t Step = 0;
+  std::vector<CoreCell> Core;
+  std::array<std::vector<QueueEntry>, 2> Queues;
+  std::array<uint16_t, 2> Current{}, FreeHead{}, Previous{};
+  uint8_t ActiveWarrior = 0;
+  std::vector<uint8_t> Owners;  // CellFlags' owner bits, in full debugging
+  std::vector<uint8_t> View;
+};
+
+// What the user did to the battle after Step steps: typed Cell into the
+// core at Address, or cleared the view.
+struct RoundEvent {
+  uint32_t Step = 0;
+  bool ClearsView = false;
+  uint16_t Address = 0;
+  CoreCell Cell{};
+};
+
+struct RoundHistory {
+  // Steps run in the round, counted by the run loops; at a watch point the
+  // step under way is counted.
+  uint32_t Steps = 0;
+  // Goings back so far: a run loop holding the outcome of a step compares.
+  uint32_t Rewinds = 0;
+  int32_t StartBudget = 0;
+  std::vector<RoundSnapshot> Snapshots;  // the start first, then by step
+  std::vector<RoundEvent> Events;        // by step, in the order they happened
+};
+
 struct World {
   Settings settings;
   Arena arena;
   std::array<Warrior, 2> warriors;
   BattleState battle;
   DebuggerState debugger;
+  RoundHistory history;
 };
 
 }  // namespace skarmix

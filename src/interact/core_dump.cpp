@@ -197,7 +197,7 @@ void DumpCoreDialog(Session& session, uint16_t start, uint16_t end,
                  std::to_string(Required(Span(settings, start, end)) / 1024) + "Kb");
     const uint8_t key = screen.WaitKey();
     switch (key) {
-      case 0:
+      case KeyExtended:
         screen.WaitKey();  // an extended key does nothing here
         break;
       case 'S':

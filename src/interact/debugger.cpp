@@ -1,11 +1,14 @@
 #include "interact/debugger.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "asm/expression.h"
 #include "asm/text.h"
 #include "engine/queue.h"
+#include "engine/round_history.h"
 #include "engine/version.h"
 #include "interact/cell_text.h"
 #include "interact/control_panel.h"
@@ -15,6 +18,7 @@
 #include "interact/picker.h"
 #include "interact/viewers.h"
 #include "platform/key_codes.h"
+#include "screen/battle_view.h"
 #include "screen/palette.h"
 #include "screen/status.h"
 
@@ -60,12 +64,24 @@ class Debugger {
 
   void Open() {
     screen_.FlushKeys();
+    const int window = screen_.WindowDepth();
     screen_.OpenWindow(1, 1, ScreenColumns, rows_, BackdropAttr, BlankBorder, "");
+    // The window's copy of the screen beneath: in a view round, the map.
+    map_ = screen_.Window(window).Saved.get();
+    d_.TraceCountdown = 0;
+    ShowBattle();
+    ReportStop();
+    d_.WatchHit = d_.BreakHit = d_.TraceExpired = d_.ThreadTraceMode = d_.ZoomEntry = false;
+    world_.settings.DebugOnStart = false;
+  }
+
+  // The title bar and both panels for the battle as it stands, as the
+  // debugger opens on it.
+  void ShowBattle() {
     DrawFrame(screen_.memory(), 1, 1, ScreenColumns, 1, TitleAttr, BlankBorder, "");
     screen_.SetTextWindow(1, 1, ScreenColumns, rows_);
     PutString(screen_.memory(), 1, 1,
               "Debugger, S88 " + std::string(VersionTag) + " <Press ? for help>", TitleAttr);
-    d_.TraceCountdown = 0;
     ActivePanel = world_.battle.ActiveWarrior;
     for (int w = 0; w < 2; ++w) {
       PanelProcess[w] = Owner(w).Current;
@@ -77,9 +93,6 @@ class Debugger {
                 FrameStyle(panel), FrameTitle(panel));
       DrawPanelOf(panel, panel == A());
     }
-    ReportStop();
-    d_.WatchHit = d_.BreakHit = d_.TraceExpired = d_.ThreadTraceMode = d_.ZoomEntry = false;
-    world_.settings.DebugOnStart = false;
   }
 
   void StartingAddresses() {
@@ -105,19 +118,18 @@ class Debugger {
     }
   }
 
+  void Report(std::string_view reason) { PutString(screen_.memory(), 1, 1, reason, BoxAttr); }
+
   void ReportStop() {
-    const auto report = [&](std::string_view text) {
-      PutString(screen_.memory(), 1, 1, text, BoxAttr);
-    };
     if (d_.WatchHit) {
-      report("Watch point");
+      Report("Watch point");
       ShowWatchStatus();
     } else if (d_.BreakHit) {
-      report("Break point");
+      Report("Break point");
     } else if (d_.TraceExpired) {
-      report(d_.ThreadTraceMode ? "Thread trace" : "Trace point");
+      Report(d_.ThreadTraceMode ? "Thread trace" : "Trace point");
     } else if (d_.ThreadTraceMode) {
-      report("Thread trace");
+      Report("Thread trace");
       DiscardRest(screen_, screen_.MessageWindow("Thread removed from queue", HighlightAttr));
     }
   }
@@ -255,6 +267,7 @@ class Debugger {
         leave_ = true;
         break;
       case 'i': DiscardRest(screen_, ShowStatus(world_, screen_)); break;
+      case 'u': StepBack(); break;
       case 'z':
       case 'Z':
         // The picker shows the screen beneath the debugger's own window.
@@ -362,6 +375,19 @@ class Debugger {
     leave_ = true;
   }
 
+  // Undoes the counter's steps (one when it is empty), or all the round's,
+  // and shows the battle as it stood then.
+  void StepBack() {
+    if (Counter == 0) Counter = 1;
+    const uint32_t steps = world_.history.Steps;
+    const uint32_t back = std::min<uint32_t>(static_cast<uint16_t>(Counter), steps);
+    StepBackTo(world_, steps - back, map_, rows_);
+    Counter = 0;
+    AtPending = false;
+    ShowBattle();
+    Report("Step back");
+  }
+
   // Instructions typed over the active panel's middle line, one cell after
   // the other, until an empty line or a refused one.
   void EnterInstructions() {
@@ -375,6 +401,7 @@ class Debugger {
         DiscardRest(screen_, screen_.MessageWindow(text, ErrorAttr));
         return;
       }
+      RecordCoreEntry(world_, PanelAddress[A()]);
       if (d_.MemoryViewer)
         PanelAddress[A()] = Normalised(PanelAddress[A()] + 1);
       else
@@ -390,6 +417,7 @@ class Debugger {
   const int rows_;
   bool redraw_ = false;
   bool leave_ = false;
+  ScreenCell* map_ = nullptr;
 
   int ActivePanel = 0;
   std::array<uint16_t, 2> PanelAddress{};

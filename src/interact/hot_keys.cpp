@@ -1,11 +1,11 @@
 #include "interact/hot_keys.h"
 
-#include <algorithm>
-
+#include "engine/round_history.h"
 #include "interact/control_panel.h"
 #include "interact/debugger.h"
 #include "interact/picker.h"
 #include "platform/key_codes.h"
+#include "screen/battle_view.h"
 #include "screen/finish.h"
 #include "screen/palette.h"
 #include "screen/status.h"
@@ -13,11 +13,6 @@
 namespace skarmix {
 
 namespace {
-
-// The battle view builds up again from a blank screen.
-void ClearView(TextScreen& screen) {
-  std::fill_n(screen.memory().Cells.begin(), screen.Rows() * ScreenColumns, BlankCell);
-}
 
 // Point at a place on the battle view and open the debugger there.
 void PointAndOpen(Session& s) {
@@ -51,7 +46,11 @@ void HandleHotKey(Session& s) {
       break;
     case 'R':
     case 'r':
-      if (view) ClearView(s.screen);
+      if (view) {
+        // The battle view builds up again from a blank screen.
+        ClearMap(s.screen.memory().Cells.data(), s.screen.Rows());
+        RecordViewClear(s.world);
+      }
       break;
     case KeyEsc:
     case KeyCtrlC: FinishProgram(s.world, s.screen, s.transcript, ExitHalted);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/round_history.h"
 #include "interact/debugger.h"
 #include "interact/hot_keys.h"
 #include "platform/exit.h"
@@ -108,6 +109,10 @@ void ScreenUi::HandleHotKey(World&) {
 
 void ScreenUi::RunDebugger(World&) {
   skarmix::RunDebugger(session_);
+}
+
+void ScreenUi::KeepRoundStart(World& world) {
+  StartHistory(world, nullptr);
 }
 
 void ScreenUi::RunViewRound(World& world) {

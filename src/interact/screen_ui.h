@@ -33,6 +33,7 @@ class ScreenUi final : public BattleUi {
   bool KeyWaiting() override;
   void HandleHotKey(World& world) override;
   void RunDebugger(World& world) override;
+  void KeepRoundStart(World& world) override;
   void RunViewRound(World& world) override;
 
  private:

@@ -1,6 +1,11 @@
 #include "screen/battle_view.h"
 
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "engine/driver.h"
+#include "engine/round_history.h"
 #include "screen/view_loop.h"
 
 namespace skarmix {
@@ -9,8 +14,7 @@ int AddressesPerPosition(int maxAddress, int display) {
   return maxAddress / (display * ScreenColumns) + 1;
 }
 
-MapMarks::MapMarks(const World& world, ScreenMemory& screen, int display)
-    : cells_(screen.Cells.data()) {
+MapMarks::MapMarks(const World& world, ScreenCell* map, int display) : cells_(map) {
   const int k = AddressesPerPosition(world.settings.MaxAddress, display);
   for (int a = 0; a < MaxCoreCells; ++a) position_[a] = static_cast<uint16_t>(a / k);
   for (int w = 0; w < 2; ++w) {
@@ -27,7 +31,44 @@ uint8_t StartViewRound(World& world, TextScreen& screen) {
   screen.ClearScreen();
   for (int w = 0; w < 2; ++w) world.battle.Previous[w] = world.warriors[w].Current;
   world.battle.RemainingSteps = StepBudget(world.settings);
+  const MapCanvas canvas(screen.memory().Cells.data(), screen.Rows());
+  StartHistory(world, &canvas);
   return attr;
+}
+
+MapCanvas::MapCanvas(ScreenCell* map, int display)
+    : map_(map), cells_(static_cast<size_t>(display) * ScreenColumns) {}
+
+void MapCanvas::Save(std::vector<uint8_t>& bytes) const {
+  const auto* first = reinterpret_cast<const uint8_t*>(map_);
+  bytes.assign(first, first + cells_ * sizeof(ScreenCell));
+}
+
+void MapCanvas::Restore(const std::vector<uint8_t>& bytes) {
+  std::memcpy(map_, bytes.data(), bytes.size());
+}
+
+void MapCanvas::Clear() {
+  ClearMap(map_, static_cast<int>(cells_ / ScreenColumns));
+}
+
+void ClearMap(ScreenCell* map, int display) {
+  std::fill_n(map, display * ScreenColumns, BlankCell);
+}
+
+void StepBackTo(World& world, uint32_t step, ScreenCell* map, int display) {
+  if (!world.battle.ViewActive) {
+    NoHooks hooks;
+    ReturnToStep(world, step, hooks, nullptr);
+    return;
+  }
+  MapCanvas canvas(map, display);
+  if (world.battle.SpeedMode) {
+    MapMarks marks(world, map, display);
+    ReturnToStep(world, step, marks, &canvas);
+  } else {
+    StepBackOwning(world, step, map, display, &canvas);
+  }
 }
 
 void RunSpeedView(World& world, BattleUi& ui, TextScreen& screen) {

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "engine/battle_ui.h"
+#include "engine/round_history.h"
 #include "engine/state.h"
 #include "engine/step.h"
 #include "platform/screen_memory.h"
@@ -21,7 +24,10 @@ int AddressesPerPosition(int maxAddress, int display);
 // a step writes, then at the executed instruction's own position.
 class MapMarks {
  public:
-  MapMarks(const World& world, ScreenMemory& screen, int display);
+  // MAP: the Display x 80 cells of the screen, or a window's saved copy.
+  MapMarks(const World& world, ScreenCell* map, int display);
+  MapMarks(const World& world, ScreenMemory& screen, int display)
+      : MapMarks(world, screen.Cells.data(), display) {}
 
   void BeforeCoreWrite(int, uint16_t, uint16_t) {}
   void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
@@ -37,6 +43,28 @@ class MapMarks {
   std::array<uint16_t, MaxCoreCells> position_;
   std::array<ScreenCell, 2> modify_, bModify_, active_, damage_;
 };
+
+// The map of DISPLAY rows at MAP as the round's history keeps it with each
+// snapshot.
+class MapCanvas final : public ReplayCanvas {
+ public:
+  MapCanvas(ScreenCell* map, int display);
+  void Save(std::vector<uint8_t>& bytes) const override;
+  void Restore(const std::vector<uint8_t>& bytes) override;
+  void Clear() override;
+
+ private:
+  ScreenCell* map_;
+  size_t cells_;
+};
+
+// Blanks the map of DISPLAY rows, as the hot key R does.
+void ClearMap(ScreenCell* map, int display);
+
+// Takes the round back to where it stood after STEP steps, with the hooks
+// of the loop that runs it; the map of DISPLAY rows at MAP (a view round's
+// screen, or the copy a window saved of it) shows the marks as they stood.
+void StepBackTo(World& world, uint32_t step, ScreenCell* map, int display);
 
 // Runs one round with the view in speed mode: batches of Response steps as
 // the console loop runs them, paced to the frame rate, keys between batches.

@@ -4,6 +4,7 @@
 
 #include "engine/driver.h"
 #include "engine/queue.h"
+#include "engine/round_history.h"
 #include "screen/battle_view.h"
 #include "screen/view_loop.h"
 
@@ -109,7 +110,16 @@ bool WatchedStep(World& world, DebugMarks& hooks, Stops& stops, TextScreen& scre
     world.debugger.BreakHit = true;
     stops.Debugger();
   }
+  RoundHistory& history = world.history;
+  const uint32_t rewinds = history.Rewinds;
+  ++history.Steps;
   const bool died = ExecuteStep(world, hooks);
+  if (history.Rewinds != rewinds) {
+    // The debugger at a watch point went back in the middle of this step,
+    // whose end then ran on the battle it went back to: go back again.
+    StepBackTo(world, history.Steps, screen.memory().Cells.data(), screen.Rows());
+    return false;
+  }
   if (world.battle.RemainingSteps > 0) --world.battle.RemainingSteps;
   return died;
 }
@@ -131,7 +141,7 @@ void RunFullDebug(World& world, BattleUi& ui, TextScreen& screen) {
     if (d.TraceCountdown > 0) ++d.TraceCountdown;
   }
   Stops stops(world, ui);
-  OwningMarks marks(world, screen.memory(), screen.Rows());
+  OwningMarks marks(world, screen.memory().Cells.data(), screen.Rows());
   DebugMarks hooks(world, marks, stops);
   // Read at every batch, as the speed mode does: a Response typed on the
   // control panel sets the pace at once.
@@ -142,8 +152,8 @@ void RunFullDebug(World& world, BattleUi& ui, TextScreen& screen) {
     // Keys are read from the terminal at frame ticks, so up to the next tick
     // a battle with nothing to stop it runs as fast as a batch.
     if (d.TraceCountdown == 0 && !stops.Flagged() && !screen.KeyWaiting()) {
-      const unsigned steps = std::min<unsigned>(response() - sinceFrame,
-                                                static_cast<unsigned>(battle.RemainingSteps));
+      const unsigned steps =
+          std::min<unsigned>(response() - sinceFrame, static_cast<unsigned>(battle.RemainingSteps));
       sinceFrame += QuietSteps(world, marks, steps, died);
     } else {
       died = WatchedStep(world, hooks, stops, screen);

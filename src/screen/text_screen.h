@@ -51,6 +51,7 @@ class TextScreen {
   void CloseWindow();
   int WindowDepth() const { return depth_; }
   const TextWindow& Window(int index) const { return stack_[index]; }
+  TextWindow& Window(int index) { return stack_[index]; }
 
   // Cursor-relative output, confined to the current text window, in the
   // current text attribute. Write shows every byte as its glyph and wraps at

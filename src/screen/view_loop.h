@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/round_history.h"
 #include "engine/state.h"
 #include "screen/battle_view.h"
 #include "screen/text_screen.h"
@@ -15,8 +16,8 @@ namespace skarmix {
 // ownership of a cell that a MOV copied whole.
 class OwningMarks {
  public:
-  OwningMarks(World& world, ScreenMemory& screen, int display)
-      : flags_(world.arena.CellFlags.data()), marks_(world, screen, display) {}
+  OwningMarks(World& world, ScreenCell* map, int display)
+      : flags_(world.arena.CellFlags.data()), marks_(world, map, display) {}
 
   void BeforeCoreWrite(int, uint16_t, uint16_t) {}
   void AfterCoreWrite(int w, uint16_t address, WriteMark mark) {
@@ -40,5 +41,9 @@ uint8_t StartViewRound(World& world, TextScreen& screen);
 // up to STEPS, as one batch; returns the steps run. BatchLeft is 0 again
 // before anyone can look.
 unsigned QuietSteps(World& world, OwningMarks& marks, unsigned steps, bool& died);
+
+// Takes a round of full debugging back to STEP, as StepBackTo does.
+void StepBackOwning(World& world, uint32_t step, ScreenCell* map, int display,
+                    ReplayCanvas* canvas);
 
 }  // namespace skarmix

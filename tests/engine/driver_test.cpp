@@ -31,6 +31,7 @@ class RecordingUi final : public BattleUi {
   }
   void HandleHotKey(World&) override {}
   void RunDebugger(World&) override {}
+  void KeepRoundStart(World&) override {}
   void RunViewRound(World&) override {}
 };
 

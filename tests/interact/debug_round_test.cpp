@@ -2,6 +2,7 @@
 // points, watch points, traces and the next-round keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class RoundUi final : public test::QuietUi {
   struct Stop {
     int steps;
     std::vector<ScreenMemory> reads;
+    std::vector<ScreenMemory> beneath;  // the map under the debugger, at each read
   };
 
   explicit RoundUi(Session& session) : session_(session) {}
@@ -35,7 +37,7 @@ class RoundUi final : public test::QuietUi {
   bool KeyWaiting() override { return session_.screen.KeyWaiting(); }
   void HandleHotKey(World&) override { skarmix::HandleHotKey(session_); }
   void RunDebugger(World& world) override {
-    stops.push_back({Budget - world.battle.RemainingSteps, {}});
+    stops.push_back({Budget - world.battle.RemainingSteps, {}, {}});
     skarmix::RunDebugger(session_);
   }
   void RunViewRound(World& world) override { RunFullDebug(world, *this, session_.screen); }
@@ -57,7 +59,12 @@ class DebugRound {
     Load(0, 100, code1);
     Load(1, 200, code2);
     s.terminal.onRead = [this](const ScreenMemory& m) {
-      if (!ui.stops.empty()) ui.stops.back().reads.push_back(m);
+      if (ui.stops.empty()) return;
+      ui.stops.back().reads.push_back(m);
+      ScreenMemory map;
+      if (s.screen().WindowDepth() > 0)
+        std::copy_n(s.screen().Window(0).Saved.get(), 25 * ScreenColumns, map.Cells.begin());
+      ui.stops.back().beneath.push_back(map);
     };
   }
 
@@ -261,6 +268,117 @@ TEST(DebugRound, NextRoundKeyAtABreakPointLetsTheStepRunAndTies) {
     EXPECT_EQ(round.world.battle.RemainingSteps, 0) << c.key;
     EXPECT_EQ(round.world.settings.DebugOnStart, c.debugOnStart) << c.key;
   }
+}
+
+const std::vector<std::string_view> Dwarf = {"ADD #4, 3", "MOV 2, @2", "JMP -2, 0", "DAT #0, #0"};
+
+TEST(DebugRound, StepBackShowsTheBattleAsItStoodThen) {
+  // Five steps, then back three: the dwarf has added once and not bombed.
+  DebugRound round(Dwarf);
+  round.world.settings.DebugOnStart = true;
+  round.Keys("5t");
+  round.Keys("U3.uq");
+  round.Run();
+  ASSERT_EQ(round.ui.stops.size(), 2u);
+  const RoundUi::Stop& stop = round.ui.stops[1];
+  ASSERT_EQ(stop.reads.size(), 5u);
+  // U has no command.
+  EXPECT_EQ(stop.reads[1].Cells, stop.reads[0].Cells);
+  EXPECT_EQ(round.Seen(1, 3, 1, 60, 74), "Counter = 3 + @");
+  // After u: the reason, the counter and the pending @ cleared, warrior 1 to
+  // move (its panel active) and both panels on the next processes.
+  EXPECT_EQ(round.Seen(1, 4, 1, 1, 15), "Step back S88 [");
+  EXPECT_EQ(stop.reads[4].At(1, 1).Attr, 0x70);
+  EXPECT_EQ(stop.reads[4].At(10, 1).Attr, 0x50);
+  EXPECT_EQ(round.Seen(1, 4, 1, 60, 80), std::string(21, ' '));
+  EXPECT_EQ(stop.reads[4].At(1, 2).Char, 0xC9);
+  EXPECT_EQ(std::stoi(round.Seen(1, 4, 13, 8, 11)), 101);
+  EXPECT_EQ(round.Seen(1, 4, 13, 13, 15), "MOV");
+  EXPECT_EQ(std::stoi(round.Seen(1, 4, 13, 48, 51)), 200);
+  EXPECT_EQ(round.world.history.Steps, static_cast<uint32_t>(Budget));
+
+  // The map beneath, against a round traced to the same step.
+  DebugRound fresh(Dwarf);
+  fresh.world.settings.DebugOnStart = true;
+  fresh.Keys("2t");
+  fresh.Keys("q");
+  fresh.Run();
+  ASSERT_EQ(fresh.ui.stops.size(), 2u);
+  EXPECT_EQ(stop.beneath[4].Cells, fresh.ui.stops[1].beneath[0].Cells);
+  EXPECT_NE(stop.beneath[0].Cells, fresh.ui.stops[1].beneath[0].Cells);
+  // Then the round went on as it went before.
+  EXPECT_EQ(round.world.arena.Core, fresh.world.arena.Core);
+  EXPECT_EQ(round.world.warriors[0].Queue[0].Address, fresh.world.warriors[0].Queue[0].Address);
+  EXPECT_EQ(round.s.screen().memory().Cells, fresh.s.screen().memory().Cells);
+}
+
+TEST(DebugRound, StepBackCountsAsTheTraceKeysDo) {
+  // After five steps the imp, moving first, has run three.
+  struct Case {
+    const char* keys;
+    int left;    // the left panel's middle line afterwards
+    int active;  // the panel of the warrior to move
+  };
+  const Case cases[] = {
+      {"u", 102, 0},   {"3u", 101, 0}, {"4u", 101, 1},
+      {"5u", 100, 0},  {"9u", 100, 0},  // beyond the start: to it
+      {"1-u", 100, 0},                  // -1 reads as 65535
+      {"uu", 102, 1},                   // one step, twice
+  };
+  for (const Case& c : cases) {
+    DebugRound round({"MOV 0, 1"});
+    round.world.settings.DebugOnStart = true;
+    round.Keys("5t");
+    round.Keys(std::string(c.keys) + "q");
+    round.Run();
+    ASSERT_EQ(round.ui.stops.size(), 2u) << c.keys;
+    const int last = static_cast<int>(round.ui.stops[1].reads.size()) - 1;
+    EXPECT_EQ(round.Seen(1, last, 1, 1, 9), "Step back") << c.keys;
+    EXPECT_EQ(std::stoi(round.Seen(1, last, 13, 8, 11)), c.left) << c.keys;
+    EXPECT_EQ(round.ui.stops[1].reads[last].At(1 + 40 * c.active, 2).Char, 0xC9) << c.keys;
+    // The imp then ran its share of the budget, counted from the start.
+    EXPECT_EQ(round.world.warriors[0].Queue[0].Address, 100 + Budget / 2) << c.keys;
+    EXPECT_EQ(round.world.arena.Core[100 + Budget / 2 + 1], EmptyCell) << c.keys;
+  }
+}
+
+TEST(DebugRound, StepBackAtAWatchPointUndoesTheStepUnderWay) {
+  // The imp's fourth step, the round's seventh, writes the watched 104.
+  DebugRound round({"MOV 0, 1"});
+  round.world.arena.CellFlags[104] |= WatchFlag;
+  round.Keys("xuq");  // closes the status window, back one step, leave
+  round.Keys("xq");   // the same write stops it again
+  round.Run();
+  ASSERT_EQ(round.ui.stops.size(), 2u);
+  EXPECT_EQ(round.ui.stops[0].steps, 6);
+  EXPECT_EQ(round.ui.stops[1].steps, 6);
+  const int last = static_cast<int>(round.ui.stops[0].reads.size()) - 1;
+  EXPECT_EQ(round.Seen(0, last, 1, 1, 9), "Step back");
+  EXPECT_EQ(std::stoi(round.Seen(0, last, 13, 8, 11)), 103);
+  EXPECT_EQ(round.Seen(0, last, 14, 13, 15), "DAT");
+  // The round then ran its whole budget once: every imp step, one each.
+  EXPECT_EQ(round.world.warriors[0].Queue[0].Address, 100 + Budget / 2);
+  EXPECT_EQ(round.world.arena.Core[100 + Budget / 2 + 1], EmptyCell);
+  EXPECT_EQ(round.world.history.Steps, static_cast<uint32_t>(Budget));
+  EXPECT_EQ(round.world.battle.RemainingSteps, 0);
+  EXPECT_TRUE(round.world.battle.RoundTied);
+}
+
+TEST(DebugRound, StepBackForgetsWhatWasTypedSinceAndKeepsWhatTheUserSet) {
+  // JMP 0 typed at 300 at the start, MOV 0, 1 at 400 after three steps,
+  // then a marker, and back two steps.
+  DebugRound round({"MOV 0, 1"});
+  round.world.settings.DebugOnStart = true;
+  round.world.arena.CellFlags[250] |= BreakFlag;
+  round.Keys("200g\rJMP 0\r\r3t");
+  round.Keys("200g\rMOV 0, 1\r\rsx2uq");
+  round.Run();
+  ASSERT_EQ(round.ui.stops.size(), 2u);
+  EXPECT_EQ(round.world.arena.Core[300], test::ParseCell("JMP 0, 0", 8000));
+  EXPECT_EQ(round.world.arena.Core[400], EmptyCell);
+  EXPECT_TRUE(round.world.debugger.MarkerSet[1]);
+  EXPECT_EQ(round.world.debugger.MarkerAddress[1], 401);
+  EXPECT_EQ(round.world.arena.CellFlags[250] & BreakFlag, BreakFlag);
 }
 
 // A Response typed on the control panel sets the pace of the round under

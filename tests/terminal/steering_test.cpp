@@ -1,8 +1,11 @@
 // Steering a battle and the debugger in a real terminal (tmux).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/options.h"
@@ -70,47 +73,87 @@ std::unique_ptr<Program> SameBattle(const std::vector<std::string>& args, int st
   return program;
 }
 
-TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
-  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  const std::string args = "-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red";
-  test::PacedBattle b(args);
-  ASSERT_TRUE(b.Start("Debugger, S88"));
-  test::Tmux& tmux = b.tmux;
-  tmux.Keys("1 0 t");
-  ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
-  tmux.Keys("d");
-  ASSERT_TRUE(tmux.WaitFor("Dump core")) << tmux.Screen();
-  tmux.Keys("Enter");
-  ASSERT_TRUE(tmux.WaitFor("Trace point")) << tmux.Screen();
-  tmux.Keys("q");
-  test::ExpectRestored(tmux, "0");
-
-  std::ifstream dump(b.battle.Dir() / "CORE.LST", std::ios::binary);
-  ASSERT_TRUE(dump) << "no dump";
+// The lines of the core dump in DIR, without their CR LF.
+std::vector<std::string> DumpLines(const std::filesystem::path& dir) {
+  std::ifstream dump(dir / "CORE.LST", std::ios::binary);
+  EXPECT_TRUE(dump) << "no dump";
   std::vector<std::string> lines;
   for (std::string line; std::getline(dump, line);) {
-    ASSERT_FALSE(line.empty() || line.back() != '\r') << "a line without CR LF";
-    line.pop_back();
+    EXPECT_FALSE(line.empty() || line.back() != '\r') << "a line without CR LF";
+    if (!line.empty()) line.pop_back();
     lines.push_back(line);
   }
-  ASSERT_EQ(lines.size(), 10u + 8000u);
+  return lines;
+}
 
-  test::CaptureConsole console;
-  const std::vector<std::string> programArgs = {
-      "-L-", "-C", "100", "-L1", "100", "-L2", "4000", "-T", "1", "./dwarf.red", "./imp.red"};
+// The same battle as BATTLE's, run in-process for STEPS steps in its folder.
+std::unique_ptr<Program> SameBattleIn(const test::Battle& battle,
+                                      const std::vector<std::string>& args, int steps,
+                                      test::CaptureConsole& console) {
   const std::filesystem::path here = std::filesystem::current_path();
-  std::filesystem::current_path(b.battle.Dir());
-  auto program = SameBattle(programArgs, 10, console);
+  std::filesystem::current_path(battle.Dir());
+  auto program = SameBattle(args, steps, console);
   std::filesystem::current_path(here);
-  const World& world = program->world;
+  return program;
+}
+
+// Checks that the dump's core lines (after its ten lines of heading) show WORLD's core.
+void ExpectDumpOf(const std::vector<std::string>& lines, const World& world) {
+  ASSERT_EQ(lines.size(), 10u + 8000u);
   for (size_t i = 10; i < lines.size(); ++i) {
     const int address = std::stoi(lines[i].substr(0, 4));
     ASSERT_EQ(lines[i],
               lines[i].substr(0, 4) + " " + CellText(world.arena.Core[address], world.settings))
         << "line " << i + 1;
   }
+}
+
+const std::vector<std::string> DebuggerArgs = {
+    "-L-", "-C", "100", "-L1", "100", "-L2", "4000", "-T", "1", "./dwarf.red", "./imp.red"};
+
+// A battle that opens the debugger, run in tmux: each of KEYS typed in turn
+// once the screen shows its text, then the core dumped and the debugger
+// left with REASON still on top. The battle's folder holds the dump.
+void DumpAfter(test::Battle& battle, const std::vector<std::pair<std::string, std::string>>& keys,
+               const std::string& reason) {
+  test::Tmux tmux;
+  battle.Start(tmux, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("Debugger, S88")) << tmux.Screen();
+  for (const auto& [typed, shown] : keys) {
+    tmux.Keys(typed);
+    ASSERT_TRUE(tmux.WaitFor(shown)) << tmux.Screen();
+  }
+  tmux.Keys("d");
+  ASSERT_TRUE(tmux.WaitFor("Dump core")) << tmux.Screen();
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor(reason)) << tmux.Screen();
+  tmux.Keys("q");
+  test::ExpectRestored(tmux, "0");
+}
+
+TEST(Steering, ADebuggerSessionTracesAndDumpsTheCore) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  test::Battle battle("-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red", 1);
+  DumpAfter(battle, {{"1 0 t", "Trace point"}}, "Trace point");
+
+  test::CaptureConsole console;
+  auto program = SameBattleIn(battle, DebuggerArgs, 10, console);
+  ExpectDumpOf(DumpLines(battle.Dir()), program->world);
   // The steps changed the core: the dwarf's first bombs are in it.
-  EXPECT_NE(world.arena.Core[104 + 4], EmptyCell);
+  EXPECT_NE(program->world.arena.Core[104 + 4], EmptyCell);
+}
+
+TEST(Steering, StepBackInTheDebuggerUndoesTheCountedSteps) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  test::Battle battle("-L- -D -C 100 -L1 100 -L2 4000 -T 1 ./dwarf.red ./imp.red", 1);
+  DumpAfter(battle, {{"3 0 t", "Trace point"}, {"1 7 u", "Step back S88"}}, "Step back S88");
+
+  test::CaptureConsole console;
+  auto back = SameBattleIn(battle, DebuggerArgs, 13, console);
+  ExpectDumpOf(DumpLines(battle.Dir()), back->world);
+  // The steps undone had changed the core.
+  auto ahead = SameBattleIn(battle, DebuggerArgs, 30, console);
+  EXPECT_NE(back->world.arena.Core, ahead->world.arena.Core);
 }
 
 }  // namespace
