@@ -152,21 +152,37 @@ bool StepByStepBatch(World& world, Hooks& hooks) {
   return false;
 }
 
-// Runs rounds from random states in three copies, through the reference,
+// What RandomState sets, copied from one World of the same settings into
+// another: the core, both queues up to entry MaxProc, the queue state.
+void CopyState(const World& from, World& to) {
+  std::copy_n(from.arena.Core.begin(), from.settings.CoreSize(), to.arena.Core.begin());
+  for (int w = 0; w < 2; ++w) {
+    const Warrior& source = from.warriors[w];
+    Warrior& target = to.warriors[w];
+    std::copy_n(source.Queue.begin(), from.settings.MaxProc + 1, target.Queue.begin());
+    target.Current = source.Current;
+    target.FreeHead = source.FreeHead;
+  }
+  to.battle = from.battle;
+}
+
+// Runs rounds from random states in three Worlds, through the reference,
 // RunBatch and ExecuteStep, until `steps` steps have run in each; a round
 // ends when a warrior loses its last process or after `roundSteps`. The
-// hooks of each copy are made by makeHooks(world).
+// hooks of each are made by makeHooks(world). The Worlds are made once and
+// given a new random state each round.
 template <class MakeHooks>
 void RunDifferential(const Config& c, long steps, long roundSteps, std::mt19937& random,
                      MakeHooks makeHooks) {
+  TestWorld reference(c.coreSize, c.maxProc);
+  TestWorld batched(c.coreSize, c.maxProc);
+  TestWorld single(c.coreSize, c.maxProc);
   long total = 0;
   for (int round = 0; total < steps; ++round) {
     SCOPED_TRACE(Describe(c) + ", round " + std::to_string(round));
-    TestWorld reference(c.coreSize, c.maxProc);
     RandomState(reference.world(), random, round % 2 == 0);
-    TestWorld batched(c.coreSize, c.maxProc);
-    TestWorld single(c.coreSize, c.maxProc);
-    batched.world() = single.world() = reference.world();
+    CopyState(reference.world(), batched.world());
+    CopyState(reference.world(), single.world());
     auto referenceHooks = makeHooks(reference.world());
     auto batchedHooks = makeHooks(batched.world());
     auto singleHooks = makeHooks(single.world());
