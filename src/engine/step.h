@@ -495,8 +495,16 @@ bool RunBatch(World& world, Hooks& hooks) {
   return chain.lastDied;
 }
 
-// Made once, in step_instances.cpp: the handlers take long to compile, and
-// the console loop, the tests and the benchmarks all use these.
+// Made once: the handlers take long to compile, and the console loop, the
+// tests and the benchmarks all use these. Each warrior's two handler sets
+// are made in a file of their own (step_handlers_0.cpp, step_handlers_1.cpp)
+// so that the three compile in parallel.
 extern template bool ExecuteStep<NoHooks>(World&, NoHooks&);
 extern template bool RunBatch<NoHooks>(World&, NoHooks&);
+namespace step_detail {
+extern template const ChainHandler<NoHooks>* HandlersOf<0, true, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<0, false, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, true, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, false, NoHooks>();
+}  // namespace step_detail
 }  // namespace skarmix
