@@ -11,6 +11,7 @@
 #include "engine/random.h"
 #include "interact/screen_ui.h"
 #include "platform/exit.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 #include "screen/finish.h"
 

@@ -20,6 +20,4 @@ class Random {
   std::mt19937 generator_;
 };
 
-uint32_t SeedFromTimeOfDay();
-
 }  // namespace skarmix

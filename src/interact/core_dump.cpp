@@ -143,12 +143,25 @@ void WriteDumpFile(Session& session, uint16_t start, uint16_t end,
     Tell(screen, CannotWrite(name, "there are no drive letters here"));
     return;
   }
-  const std::optional<std::string> existing = FindFile(name);
-  if (existing) {
-    const uint8_t key = Tell(screen, " File exist! Replace(Y/N) ? ");
-    if (key != 'y' && key != 'Y') return;
+  // Only a regular file is replaced, through a link to it when the name is
+  // one: a FIFO, a device or a folder is not the user's file to overwrite,
+  // and a link to nothing would make a file where the user did not look.
+  const WriteTarget target = FindWriteTarget(name);
+  switch (target.What) {
+    case WriteTarget::Kind::New: break;
+    case WriteTarget::Kind::Regular:
+      if (const uint8_t key = Tell(screen, " File exist! Replace(Y/N) ? ");
+          key != 'y' && key != 'Y')
+        return;
+      break;
+    case WriteTarget::Kind::NotRegular:
+      Tell(screen, CannotWrite(name, "not a regular file"));
+      return;
+    case WriteTarget::Kind::DanglingLink:
+      Tell(screen, CannotWrite(name, "a link to a missing file"));
+      return;
   }
-  const std::string path = existing.value_or(WritePath(name));
+  const std::string& path = target.Path;
   // The space is checked before anything is written, so a refused dump
   // leaves an existing file as it was.
   std::string error;

@@ -33,6 +33,12 @@ void ScreenUi::InitScreen() {
   if (!device.Interactive()) {
     if (display == 0) display = 25;
   } else {
+    if (!device.CursorAddressing()) {
+      console_.Err(
+          "The battle screen needs a terminal that can place its cursor; TERM=dumb "
+          "cannot.\n");
+      throw ProgramExit{1};
+    }
     const int rows = device.TerminalRows();
     const int columns = device.TerminalColumns();
     if (display == 0) display = rows >= 50 ? 50 : 25;

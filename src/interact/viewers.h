@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/state.h"
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 

@@ -20,10 +20,11 @@ std::string Capitals(std::string_view name) {
   return upper;
 }
 
-bool Exists(const std::string& path, bool wantDirectory) {
+bool Exists(const std::string& path, FileFinder::Want want) {
   struct stat st {};
+  if (want == FileFinder::Want::Any) return lstat(path.c_str(), &st) == 0;
   if (stat(path.c_str(), &st) != 0) return false;
-  return wantDirectory ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
+  return want == FileFinder::Want::Folder ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode);
 }
 
 std::string Join(const std::string& dir, const std::string& name) {
@@ -63,16 +64,15 @@ const FileFinder::Folder& FileFinder::Entries(const std::string& dir) {
 }
 
 std::optional<std::string> FileFinder::MatchComponent(const std::string& dir,
-                                                      const std::string& component,
-                                                      bool wantDirectory) {
+                                                      const std::string& component, Want want) {
   std::string exact = Join(dir, component);
-  if (component == "." || component == ".." || Exists(exact, wantDirectory)) return exact;
+  if (component == "." || component == ".." || Exists(exact, want)) return exact;
   std::optional<std::string> found;
   int matches = 0;
   auto [first, last] = Entries(dir).equal_range(Capitals(component));
   for (auto it = first; it != last; ++it) {
     std::string path = Join(dir, it->second);
-    if (!Exists(path, wantDirectory)) continue;
+    if (!Exists(path, want)) continue;
     ++matches;
     found = path;
   }
@@ -90,7 +90,8 @@ std::optional<std::string> FileFinder::Find(std::string_view name) {
   std::string path = StartOf(parts);
   for (size_t i = 0; i < parts.size(); ++i) {
     if (parts[i].empty()) continue;  // "a//b" is "a/b"
-    std::optional<std::string> next = MatchComponent(path, parts[i], i + 1 < parts.size());
+    std::optional<std::string> next =
+        MatchComponent(path, parts[i], i + 1 < parts.size() ? Want::Folder : Want::File);
     if (!next) return std::nullopt;
     path = *next;
   }
@@ -103,9 +104,25 @@ std::string WritePath(std::string_view name) {
   FileFinder finder;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i].empty()) continue;
-    path = finder.MatchComponent(path, parts[i], true).value_or(Join(path, parts[i]));
+    path = finder.MatchComponent(path, parts[i], FileFinder::Want::Folder)
+               .value_or(Join(path, parts[i]));
   }
-  return Join(path, parts.back());
+  return finder.MatchComponent(path, parts.back(), FileFinder::Want::Any)
+      .value_or(Join(path, parts.back()));
+}
+
+WriteTarget FindWriteTarget(std::string_view name) {
+  const std::string path = FindFile(name).value_or(WritePath(name));
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return {WriteTarget::Kind::New, path};
+  if (S_ISLNK(st.st_mode) && stat(path.c_str(), &st) != 0)
+    return {WriteTarget::Kind::DanglingLink, path};
+  if (!S_ISREG(st.st_mode)) return {WriteTarget::Kind::NotRegular, path};
+  char* real = realpath(path.c_str(), nullptr);
+  if (!real) return {WriteTarget::Kind::Regular, path};
+  WriteTarget target{WriteTarget::Kind::Regular, real};
+  std::free(real);
+  return target;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -137,10 +154,16 @@ bool ReplacementFile::Create(const std::string& path) {
     temp_.clear();  // nothing was made
     return Fail();
   }
-  // mkstemp makes the file private; give it the mode a new file gets.
-  const mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
+  // mkstemp makes the file private; give it the mode of the file it
+  // replaces, or else the mode a new file gets.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
   file_ = fdopen(fd, "wb");
   if (!file_) {
     Fail();

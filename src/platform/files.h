@@ -22,10 +22,13 @@ std::optional<std::string> FindFile(std::string_view name);
 class FileFinder {
  public:
   std::optional<std::string> Find(std::string_view name);
+  // The kinds of entry a component may match: a regular file (or a link
+  // to one), a folder, or an entry of any kind, a link to nothing included.
+  enum class Want { File, Folder, Any };
   // The entry of DIR ("" for the current directory) spelled COMPONENT,
-  // exactly or else ignoring case; a folder when WANTDIRECTORY, else a file.
+  // exactly or else ignoring case, of the kind WANT.
   std::optional<std::string> MatchComponent(const std::string& dir, const std::string& component,
-                                            bool wantDirectory);
+                                            Want want);
 
  private:
   // The entries of a folder, by their names in capitals.
@@ -36,8 +39,20 @@ class FileFinder {
 };
 
 // The path to write a file named NAME to: its folders found as FindFile
-// finds them, a folder not found and the file's own name spelled as given.
+// finds them, the file's own name matched as an entry of any kind, and a
+// folder or name not found spelled as given.
 std::string WritePath(std::string_view name);
+
+// What stands where a file named NAME would be written: nothing yet, a
+// regular file (or a link to one), or something a file must not replace.
+struct WriteTarget {
+  enum class Kind { New, Regular, NotRegular, DanglingLink };
+  Kind What;
+  // Where to write: for a link to a regular file, the file it points to,
+  // so that the link stays a link.
+  std::string Path;
+};
+WriteTarget FindWriteTarget(std::string_view name);
 
 // The folder that holds PATH: "." for a bare name.
 std::string FolderOf(const std::string& path);
@@ -48,8 +63,8 @@ std::optional<uint64_t> FreeSpace(const std::string& folder, std::string& error)
 
 // A file written beside its target under a temporary name and renamed over
 // the target only once complete, so that a failed write leaves whatever
-// stood there. Until Commit succeeds, closing or destroying it removes the
-// temporary file. Each failure keeps its reason in Error().
+// stood there. A file replaced keeps its permission bits. Until Commit succeeds, closing or
+// destroying it removes the temporary file. Each failure keeps its reason in Error().
 class ReplacementFile {
  public:
   ReplacementFile() = default;

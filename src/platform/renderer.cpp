@@ -45,6 +45,24 @@ constexpr std::array<std::string_view, 256> Glyphs = [] {
   return table;
 }();
 
+// Code page 437 on a terminal that does not take UTF-8: the nearest ASCII
+// character, one byte a cell so that every position is kept. Frames are
+// drawn with + - | =, blocks and squares with #, bullets with a dot.
+constexpr std::string_view AsciiLow = " oo****.#o#oodd*><|!PS#|^v><+-^v";
+constexpr std::string_view AsciiHigh =
+    "CueaaaaceeeiiiAAEaAooouuyOUcLYPfaiounNao?--%%!<>"
+    "###|++++++|+++++++++-++++++++=+++++++++++++#####"
+    "aBGpSsutFOOd8fen=+><||/~o..vn2# ";
+static_assert(AsciiLow.size() == 32 && AsciiHigh.size() == 128);
+
+constexpr std::array<std::string_view, 256> AsciiGlyphs = [] {
+  std::array<std::string_view, 256> table = Glyphs;
+  for (int c = 0; c < 32; ++c) table[c] = AsciiLow.substr(c, 1);
+  table[127] = "^";
+  for (int c = 128; c < 256; ++c) table[c] = AsciiHigh.substr(c - 128, 1);
+  return table;
+}();
+
 // ANSI colour numbers by PC colour: the PC counts black, blue, green, cyan,
 // red, magenta, brown, grey; ANSI black, red, green, yellow, blue, magenta,
 // cyan, white.
@@ -72,8 +90,8 @@ constexpr const char* HideCursor = "\x1b[?25l";
 
 }  // namespace
 
-std::string_view Cp437Glyph(uint8_t c) {
-  return Glyphs[c];
+std::string_view Cp437Glyph(uint8_t c, Charset charset) {
+  return charset == Charset::Utf8 ? Glyphs[c] : AsciiGlyphs[c];
 }
 
 void Renderer::Invalidate() {
@@ -131,14 +149,14 @@ size_t Renderer::ResendBytes(const ScreenMemory& screen, int x, int y) const {
   for (int gap = x_; gap < x; ++gap) {
     ScreenCell cell = screen.At(gap + 1, y + 1);
     if (cell.Attr != attr_) return SIZE_MAX;
-    bytes += Cp437Glyph(cell.Char).size();
+    bytes += Cp437Glyph(cell.Char, charset_).size();
   }
   return bytes;
 }
 
 void Renderer::DrawCell(ScreenCell cell, int x, int y) {
   SetAttr(cell.Attr);
-  out_ += Cp437Glyph(cell.Char);
+  out_ += Cp437Glyph(cell.Char, charset_);
   shadow_.At(x + 1, y + 1) = cell;
   // After the last column the terminal waits to wrap: the column is not
   // known until a carriage return or an absolute move.

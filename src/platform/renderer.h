@@ -10,16 +10,21 @@
 #include <string_view>
 
 #include "platform/screen_device.h"
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 
-// The UTF-8 glyph of a code page 437 character (0 shows as a blank).
-std::string_view Cp437Glyph(uint8_t c);
+// How the terminal takes characters: UTF-8, or (when the locale's
+// character set is another) one byte each, of which only ASCII is sure.
+enum class Charset { Utf8, Ascii };
+
+// The glyph of a code page 437 character (0 shows as a blank): in UTF-8, or
+// in ASCII the nearest character for those that have no ASCII form.
+std::string_view Cp437Glyph(uint8_t c, Charset charset = Charset::Utf8);
 
 class Renderer {
  public:
-  Renderer() { Invalidate(); }
+  explicit Renderer(Charset charset = Charset::Utf8) : charset_(charset) { Invalidate(); }
 
   // The bytes that bring the terminal from the shadow to the top ROWS rows
   // of SCREEN with CURSOR; the shadow then holds them. Empty when nothing
@@ -43,6 +48,7 @@ class Renderer {
 
   static constexpr int Unknown = -1;
 
+  Charset charset_;
   ScreenMemory shadow_;
   bool shadowValid_ = false;
   int rows_ = 0;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 
@@ -26,6 +26,8 @@ class ScreenDevice {
 
   // A terminal is there to draw on and read keys from.
   virtual bool Interactive() const = 0;
+  // The terminal can place its cursor, as a screen needs (TERM=dumb cannot).
+  virtual bool CursorAddressing() const { return true; }
   // The terminal's size now, in character cells (0 when headless).
   virtual int TerminalRows() = 0;
   virtual int TerminalColumns() = 0;

@@ -4,49 +4,32 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <iterator>
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/process.h"
+#include "platform/signals.h"
+#include "platform/write_all.h"
 
 namespace skarmix {
 
 namespace {
 
-// The terminal mode to put back should the program be ended by a signal
-// while it reads a key in raw mode. A signal handler can reach nothing else.
-int rawTty = -1;
-termios rawSaved{};
-constexpr int EndingSignals[] = {SIGTERM, SIGHUP};
-
-extern "C" void RestoreAndEnd(int signal) {
-  if (rawTty >= 0) tcsetattr(rawTty, TCSANOW, &rawSaved);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
 // Raw mode for as long as the object lives, undone on every way out.
 class RawMode {
  public:
-  RawMode(int tty, const termios& saved, const termios& raw) {
-    rawSaved = saved;
-    rawTty = tty;
-    for (size_t i = 0; i < std::size(EndingSignals); ++i)
-      previous_[i] = std::signal(EndingSignals[i], RestoreAndEnd);
+  RawMode(int tty, const termios& saved, const termios& raw)
+      : tty_(tty), saved_(saved), guard_(tty, saved) {
     tcsetattr(tty, TCSANOW, &raw);  // a key typed ahead still counts
   }
-  ~RawMode() {
-    tcsetattr(rawTty, TCSANOW, &rawSaved);
-    rawTty = -1;
-    for (size_t i = 0; i < std::size(EndingSignals); ++i)
-      std::signal(EndingSignals[i], previous_[i]);
-  }
+  ~RawMode() { tcsetattr(tty_, TCSANOW, &saved_); }
   RawMode(const RawMode&) = delete;
   RawMode& operator=(const RawMode&) = delete;
 
  private:
-  void (*previous_[std::size(EndingSignals)])(int);
+  int tty_;
+  termios saved_;
+  RawModeGuard guard_;
 };
 
 // The controlling terminal when standard input is a terminal, else -1.
@@ -58,7 +41,9 @@ int OpenTerminal() {
 
 StdConsole::StdConsole()
     : tty_(OpenTerminal()),
-      terminal_(tty_, [this] { ReleaseHeld(); }),
+      terminal_(
+          tty_, [this] { ReleaseHeld(); },
+          {LocaleUsesUtf8() ? Charset::Utf8 : Charset::Ascii, EnvironmentValue("TERM") != "dumb"}),
       holdOutput_(isatty(STDOUT_FILENO)) {}
 
 StdConsole::~StdConsole() {

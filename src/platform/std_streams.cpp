@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/exit.h"
-#include "platform/terminal.h"
+#include "platform/write_all.h"
 
 namespace skarmix {
 

@@ -8,11 +8,10 @@
 #include <cerrno>
 #include <csignal>
 #include <ctime>
-#include <iterator>
 #include <utility>
 
 #include "platform/console.h"
-#include "platform/signals.h"
+#include "platform/write_all.h"
 
 namespace skarmix {
 
@@ -25,6 +24,7 @@ constexpr std::string_view EnterBytes = "\x1b[?1049h\x1b[?25l";
 constexpr std::string_view RestoreBytes = "\x1b[0 q\x1b[?25h\x1b[?1049l\x1b[0m";
 
 constexpr int64_t FrameNs = 1'000'000'000 / 60;
+constexpr int FrameMs = 17;
 // KeyWaiting reads the clock only every so many calls: the full-debugging
 // loop asks before every step.
 constexpr int KeyWaitingCallsPerClock = 256;
@@ -35,127 +35,13 @@ int64_t Now() {
   return int64_t{ts.tv_sec} * 1'000'000'000 + ts.tv_nsec;
 }
 
-// What the signal handlers need to put the terminal back; a handler can
-// reach nothing else. Set before armed, read only while armed.
-volatile std::sig_atomic_t armed = 0;
-int armedFd = -1;
-termios armedSaved{};
-volatile std::sig_atomic_t resized = 0;
-volatile std::sig_atomic_t resumed = 0;
-
-// Signals that end the program without a word to it: the terminal is put
-// back in the handler, then the signal takes its course.
-constexpr int FatalSignals[] = {SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int HandledSignals[] = {SIGQUIT, SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,
-                                  SIGABRT, SIGTSTP, SIGCONT, SIGWINCH};
-struct sigaction previousActions[std::size(HandledSignals)];
-
-struct sigaction& PreviousAction(int signal) {
-  size_t i = 0;
-  while (HandledSignals[i] != signal) ++i;
-  return previousActions[i];
-}
-
-// Async-signal-safe: a write and a tcsetattr.
-void PutBack(int fd, const termios& saved) {
-  WriteAll(fd, RestoreBytes);
-  tcsetattr(fd, TCSANOW, &saved);
-}
-
-extern "C" void OnFatalSignal(int signal, siginfo_t* info, void*) {
-  int savedErrno = errno;
-  if (armed) PutBack(armedFd, armedSaved);
-  armed = 0;
-  sigaction(signal, &PreviousAction(signal), nullptr);
-  // A fault comes again when its instruction runs again, and finds the
-  // previous handler with its own details; a signal sent is sent again.
-  if (info->si_code <= 0) raise(signal);
-  errno = savedErrno;
-}
-
-// Ctrl-Z from outside (kill -TSTP): the terminal goes back to the shell,
-// the process stops as by default, and when continued the device takes the
-// terminal again at its next chance.
-extern "C" void OnSuspend(int) {
-  int savedErrno = errno;
-  if (armed) PutBack(armedFd, armedSaved);
-  struct sigaction stop {};
-  stop.sa_handler = SIG_DFL;
-  struct sigaction mine {};
-  sigaction(SIGTSTP, &stop, &mine);
-  sigset_t set, old;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, &old);
-  raise(SIGTSTP);
-  sigprocmask(SIG_SETMASK, &old, nullptr);
-  sigaction(SIGTSTP, &mine, nullptr);
-  resumed = 1;
-  errno = savedErrno;
-}
-
-extern "C" void OnContinue(int) {
-  resumed = 1;
-}
-
-extern "C" void OnResize(int) {
-  resized = 1;
-}
-
-// The handlers are in place before the terminal is changed, so that no way
-// out leaves it changed.
-void Arm(int fd, const termios& saved) {
-  armedFd = fd;
-  armedSaved = saved;
-  armed = 1;
-  for (size_t i = 0; i < std::size(HandledSignals); ++i) {
-    int signal = HandledSignals[i];
-    struct sigaction action {};
-    sigemptyset(&action.sa_mask);
-    bool fatal = std::find(std::begin(FatalSignals), std::end(FatalSignals), signal) !=
-                 std::end(FatalSignals);
-    if (fatal) {
-      action.sa_sigaction = OnFatalSignal;
-      action.sa_flags = SA_SIGINFO | SA_RESETHAND;
-    } else {
-      // No SA_RESTART: a wait for a key wakes to redraw.
-      action.sa_handler = signal == SIGTSTP ? OnSuspend : signal == SIGCONT ? OnContinue : OnResize;
-    }
-    sigaction(signal, nullptr, &previousActions[i]);
-    // A signal the program was told to ignore stays ignored.
-    if (fatal && previousActions[i].sa_handler == SIG_IGN) continue;
-    sigaction(signal, &action, nullptr);
-  }
-}
-
-void Disarm() {
-  armed = 0;
-  for (size_t i = 0; i < std::size(HandledSignals); ++i)
-    sigaction(HandledSignals[i], &previousActions[i], nullptr);
-  resized = 0;
-  resumed = 0;
-}
-
 }  // namespace
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      // A terminal left non-blocking by another program is waited for a
-      // while; one that takes nothing in that time is as good as gone.
-      pollfd p{fd, POLLOUT, 0};
-      if (errno == EAGAIN && poll(&p, 1, 1000) > 0) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
-
-TerminalDevice::TerminalDevice(int fd, std::function<void()> afterStop)
-    : fd_(fd), afterStop_(std::move(afterStop)) {}
+TerminalDevice::TerminalDevice(int fd, std::function<void()> afterStop, TerminalType type)
+    : fd_(fd),
+      afterStop_(std::move(afterStop)),
+      cursorAddressing_(type.CursorAddressing),
+      renderer_(type.Glyphs) {}
 
 TerminalDevice::~TerminalDevice() {
   Stop();
@@ -190,18 +76,18 @@ void TerminalDevice::Start(int rows) {
     renderer_.Invalidate();
     return;
   }
-  if (tcgetattr(fd_, &saved_) != 0) return;  // no terminal to take over
-  Arm(fd_, saved_);
+  if (tcgetattr(fd_, &restore_.Saved) != 0) return;  // no terminal to take over
+  restore_.Fd = fd_;
+  restore_.Bytes = RestoreBytes;
+  ArmTerminalSignals(restore_);
   started_ = true;
   suspended_ = false;
   haveFrame_ = false;
-  resized = 0;
-  resumed = 0;
   EnterScreen();
 }
 
 void TerminalDevice::EnterScreen() {
-  termios raw = saved_;
+  termios raw = restore_.Saved;
   // Keys one at a time and unseen; Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys
   // instead of signals; Enter stays 13; Ctrl-S and Ctrl-Q are keys, not flow
   // control; all eight bits come through.
@@ -219,8 +105,9 @@ void TerminalDevice::EnterScreen() {
 void TerminalDevice::Stop() {
   if (!started_) return;
   started_ = false;
-  PutBack(fd_, saved_);
-  Disarm();
+  // Given up, the terminal was put back already, and is the shell's now.
+  if (!suspended_) PutBack(restore_);
+  DisarmTerminalSignals();
   if (afterStop_) afterStop_();
 }
 
@@ -230,18 +117,19 @@ void TerminalDevice::Write(std::string_view bytes) {
 
 // Acts on the signals the handlers recorded: a resume takes the terminal
 // back when the program is in the foreground again, a resize redraws.
+// While the terminal is given up, each call also looks whether it is ours
+// again: a shell's fg of a job that runs in the background sends no signal.
 void TerminalDevice::ServiceSignals() {
-  if (resumed) {
-    resumed = 0;
-    pid_t foreground = tcgetpgrp(fd_);
+  if (TakeResumed() || suspended_) {
+    // A terminal that is not the controlling one has no foreground group.
+    const pid_t foreground = tcgetpgrp(fd_);
     suspended_ = foreground >= 0 && foreground != getpgrp();
     if (started_ && !suspended_) {
       EnterScreen();
       Show();
     }
   }
-  if (resized) {
-    resized = 0;
+  if (TakeResized()) {
     ReadSize();
     renderer_.Invalidate();
     noticeShown_ = false;
@@ -316,7 +204,7 @@ bool TerminalDevice::PollInput() {
     lastInput_ = time;
     ServiceSignals();
     pollfd p{fd_, POLLIN, 0};
-    if (poll(&p, 1, 0) > 0) ReadInput();
+    if (!suspended_ && poll(&p, 1, 0) > 0) ReadInput();
   }
   return decoder_.HasKey() || dead_;
 }
@@ -333,17 +221,19 @@ int TerminalDevice::ReadKey() {
 
 // Waits up to MS milliseconds (-1: no limit) for input or one of the
 // signals the device acts on. Those are blocked until ppoll lets them in,
-// so that none slips in between the look at the flags and the wait.
+// so that none slips in between the look at the flags and the wait. While
+// the terminal is given up its input is the shell's: the wait only sleeps
+// up to a frame tick, for the caller to look at the foreground again.
 TerminalDevice::Wake TerminalDevice::WaitInput(int ms) {
-  sigset_t wake, old;
-  sigemptyset(&wake);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&wake, signal);
+  if (suspended_ && (ms < 0 || ms > FrameMs)) ms = FrameMs;
+  const sigset_t wake = DeviceWakeSignals();
+  sigset_t old;
   pthread_sigmask(SIG_BLOCK, &wake, &old);
   Wake result = Wake::Signal;
-  if (!PendingStopSignal() && !resized && !resumed) {
+  if (!PendingStopSignal() && !ResumedOrResized()) {
     pollfd p{fd_, POLLIN, 0};
     timespec timeout{ms / 1000, (ms % 1000) * 1'000'000L};
-    int n = ppoll(&p, 1, ms < 0 ? nullptr : &timeout, &old);
+    int n = ppoll(&p, suspended_ ? 0 : 1, ms < 0 ? nullptr : &timeout, &old);
     // A hang-up shows as input: the read finds the terminal gone.
     result = n > 0 ? Wake::Input : n == 0 ? Wake::Timeout : Wake::Signal;
     if (n < 0 && errno != EINTR) dead_ = true;

@@ -1,9 +1,8 @@
 // The screen device on a real terminal (xterm, tmux): raw keys, the
 // alternate screen, frames drawn by the renderer, and the terminal put back
-// as it was on every way out, signals included.
+// as it was on every way out, signals included (their handlers are in
+// signals.h).
 #pragma once
-
-#include <termios.h>
 
 #include <cstdint>
 #include <functional>
@@ -12,23 +11,28 @@
 #include "platform/keys.h"
 #include "platform/renderer.h"
 #include "platform/screen_device.h"
+#include "platform/signals.h"
 
 namespace skarmix {
 
-// Writes all of BYTES to FD, going on after signals; false when the
-// terminal is gone. Safe in a signal handler.
-bool WriteAll(int fd, std::string_view bytes);
+// What the environment says of the terminal: the character set its locale
+// takes, and whether it can place its cursor at all (not for TERM=dumb).
+struct TerminalType {
+  Charset Glyphs = Charset::Utf8;
+  bool CursorAddressing = true;
+};
 
 class TerminalDevice final : public ScreenDevice {
  public:
   // FD: the open terminal, not owned. AFTER_STOP runs each time Stop has put
   // the terminal back, so that output held meanwhile can follow.
-  explicit TerminalDevice(int fd, std::function<void()> afterStop = {});
+  explicit TerminalDevice(int fd, std::function<void()> afterStop = {}, TerminalType type = {});
   ~TerminalDevice() override;
   TerminalDevice(const TerminalDevice&) = delete;
   TerminalDevice& operator=(const TerminalDevice&) = delete;
 
   bool Interactive() const override { return true; }
+  bool CursorAddressing() const override { return cursorAddressing_; }
   int TerminalRows() override;
   int TerminalColumns() override;
 
@@ -68,7 +72,8 @@ class TerminalDevice final : public ScreenDevice {
 
   int fd_;
   std::function<void()> afterStop_;
-  termios saved_{};
+  bool cursorAddressing_;
+  TerminalRestore restore_;  // the terminal as it was before Start
   bool started_ = false;
   bool dead_ = false;       // the terminal is gone: reads fail or hang up
   bool suspended_ = false;  // continued in the background: the shell has the terminal

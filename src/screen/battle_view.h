@@ -8,7 +8,7 @@
 #include "engine/battle_ui.h"
 #include "engine/state.h"
 #include "engine/step.h"
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 #include "screen/text_screen.h"
 
 namespace skarmix {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "screen/screen_memory.h"
+#include "platform/screen_memory.h"
 
 namespace skarmix {
 

@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "platform/screen_device.h"
+#include "platform/screen_memory.h"
 #include "screen/frame.h"
-#include "screen/screen_memory.h"
 
 namespace skarmix {
 

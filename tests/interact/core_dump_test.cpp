@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -254,28 +257,107 @@ TEST_F(CoreDump, ReplacingNeedsYesAndOneByteMoreThanTheNeed) {
   }
 }
 
-TEST_F(CoreDump, AFileThatCannotBeWrittenIsReportedWithItsReason) {
-  struct Case {
-    std::string name;  // the dump file name
-    std::string message;
-  };
-  const std::string missing = (dir.path() / "gone" / "CORE.LST").string();
-  const std::string folder = (dir.path() / "SUB").string();
-  fs::create_directory(folder);
-  const Case cases[] = {
-      {missing, "Cannot write " + missing + ": No such file or directory"},
-      {folder, "Cannot write " + folder + ": Is a directory"},
-      {"A:CORE.LST", "Cannot write A:CORE.LST: there are no drive letters here"},
-  };
-  for (const Case& c : cases) {
-    s.world().debugger.DumpFileName = c.name;
-    s.terminal.Type("\r");
-    // The real file system is asked here.
-    DumpCoreDialog(s.session(), 0, 10);
-    EXPECT_TRUE(Shows(s, c.message.substr(0, 76))) << c.name;
-    EXPECT_EQ(Listing(dir.path()), std::vector<std::string>{"SUB"}) << c.name;
-    EXPECT_TRUE(fs::is_empty(folder)) << c.name;
+// What a folder holds, by relative path: each entry's kind and permission
+// bits, and where a link points.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+  std::map<std::string, std::string> entries;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    struct stat st {};
+    lstat(entry.path().c_str(), &st);
+    std::string what = std::to_string(st.st_mode);
+    if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
+    entries[fs::relative(entry.path(), folder).string()] = what;
   }
+  return entries;
+}
+
+TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
+  enum class Target {
+    File,
+    Fifo,
+    Device,
+    Folder,
+    LinkToFile,
+    DanglingLink,
+    MissingFolder,
+    ReadOnly
+  };
+  enum class Who { Anyone, Root, NotRoot };  // who can make the case
+  struct Case {
+    const char* name;
+    Target target;
+    const char* answer;   // to the question, if any
+    std::string message;  // "" + the reason after "Cannot write NAME: "
+    bool dumped;          // the dump stands in the regular file
+    Who who = Who::Anyone;
+  };
+  const std::string replace = " File exist! Replace(Y/N) ? ";
+  const Case cases[] = {
+      {"a file, answered no", Target::File, "n", replace, false},
+      {"a file, answered yes", Target::File, "y", replace, true},
+      {"a FIFO", Target::Fifo, "", ": not a regular file", false},
+      {"a device node", Target::Device, "", ": not a regular file", false, Who::Root},
+      {"a folder", Target::Folder, "", ": not a regular file", false},
+      {"a link to a file, answered yes", Target::LinkToFile, "y", replace, true},
+      {"a link to a file, answered no", Target::LinkToFile, "n", replace, false},
+      {"a link to nothing", Target::DanglingLink, "", ": a link to a missing file", false},
+      {"a missing folder", Target::MissingFolder, "", ": No such file or directory", false},
+      {"a read-only folder", Target::ReadOnly, "", ": Permission denied", false, Who::NotRoot},
+  };
+  const bool root = geteuid() == 0;
+  for (const Case& c : cases) {
+    // A device node needs root to make; root writes in any folder.
+    if ((c.who == Who::Root && !root) || (c.who == Who::NotRoot && root)) continue;
+    SCOPED_TRACE(c.name);
+    test::TempDir folder;
+    const fs::path& d = folder.path();
+    fs::path name = d / "CORE.LST";
+    fs::path file;  // the regular file the dump may replace
+    switch (c.target) {
+      case Target::File: file = name; break;
+      case Target::Fifo: ASSERT_EQ(mkfifo(name.c_str(), 0640), 0); break;
+      case Target::Device: ASSERT_EQ(mknod(name.c_str(), S_IFCHR | 0640, makedev(1, 7)), 0); break;
+      case Target::Folder: fs::create_directory(name); break;
+      case Target::LinkToFile:
+        file = d / "real.lst";
+        fs::create_symlink("real.lst", name);
+        break;
+      case Target::DanglingLink: fs::create_symlink("nowhere.lst", name); break;
+      case Target::MissingFolder: name = d / "gone" / "CORE.LST"; break;
+      case Target::ReadOnly:
+        fs::create_directory(d / "ro");
+        fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+        name = d / "ro" / "CORE.LST";
+        break;
+    }
+    if (!file.empty()) {
+      folder.Write(file.filename(), "old dump\r\n");
+      fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    }
+    const auto before = Snapshot(d);
+    s.world().debugger.DumpFileName = name.string();
+    Run(std::string("\r") + c.answer, 0, 10);
+
+    const std::string message =
+        c.message.front() == ':' ? "Cannot write " + name.string() + c.message : c.message;
+    EXPECT_TRUE(Shows(s, message.substr(0, 76))) << message;
+    // The same entries of the same kinds and modes, links to the same.
+    EXPECT_EQ(Snapshot(d), before);
+    if (!file.empty()) {
+      const std::string text = ReadAll(file);
+      if (c.dumped)
+        EXPECT_TRUE(text.starts_with(";Core Dump\r\n")) << text.substr(0, 20);
+      else
+        EXPECT_EQ(text, "old dump\r\n");
+    }
+  }
+}
+
+TEST_F(CoreDump, ANameWithADriveLetterIsRefused) {
+  s.world().debugger.DumpFileName = "A:CORE.LST";
+  Run("\r", 0, 10);
+  EXPECT_TRUE(Shows(s, "Cannot write A:CORE.LST: there are no drive letters here"));
+  EXPECT_TRUE(fs::is_empty(dir.path()));
   EXPECT_FALSE(fs::exists("A:CORE.LST"));
 }
 

@@ -263,5 +263,45 @@ TEST(DebugRound, NextRoundKeyAtABreakPointLetsTheStepRunAndTies) {
   }
 }
 
+// A Response typed on the control panel sets the pace of the round under
+// way, in both view loops: the steps between two looks at the keyboard.
+TEST(DebugRound, AResponseTypedOnTheControlPanelAppliesAtOnce) {
+  constexpr int Steps = 2000;
+  for (bool fullDebug : {true, false}) {
+    SCOPED_TRACE(fullDebug ? "full debugging" : "speed mode");
+    DebugRound round({"JMP 0, 0"});
+    World& world = round.world;
+    world.settings.Cycles = Steps / 2 - 1;
+    world.settings.Response = 1;
+    std::vector<int> looks;  // steps run at each look that follows steps
+    size_t typedAt = 0;      // looks before the panel's keys were typed
+    round.s.terminal.onPoll = [&] {
+      const int ran = Steps - world.battle.RemainingSteps - world.battle.BatchLeft;
+      if (!looks.empty() && looks.back() == ran) return;
+      looks.push_back(ran);
+      if (looks.size() == 10) {
+        typedAt = looks.size();
+        round.s.terminal.Type("CR100\r\x1b");
+      }
+    };
+    if (fullDebug)
+      RunFullDebug(world, round.ui, round.s.screen());
+    else
+      RunSpeedView(world, round.ui, round.s.screen());
+    EXPECT_EQ(world.settings.Response, 100);
+    EXPECT_TRUE(round.s.terminal.keys.empty());
+    ASSERT_EQ(typedAt, 10u);
+    std::vector<int> gaps;
+    for (size_t i = 1; i < looks.size(); ++i) gaps.push_back(looks[i] - looks[i - 1]);
+    // Before: one step a look. After the step whose look opened the panel,
+    // a hundred steps a look up to the round's last, shorter batch.
+    ASSERT_GE(gaps.size(), typedAt + 15);
+    const std::vector<int> before(gaps.begin(), gaps.begin() + typedAt - 1);
+    const std::vector<int> after(gaps.begin() + typedAt + 1, gaps.end() - 1);
+    EXPECT_EQ(before, std::vector<int>(before.size(), 1));
+    EXPECT_EQ(after, std::vector<int>(after.size(), 100));
+  }
+}
+
 }  // namespace
 }  // namespace skarmix

@@ -24,6 +24,7 @@ TEST(ScreenUi, InitScreenChoosesTheHeightAndRefusesASmallTerminal) {
     int display, rows, columns;
     int shown;        // rows of the battle screen, 0 when refused
     const char* err;  // the message when refused
+    bool dumb = false;
   } cases[] = {
       {0, 50, 80, 50, ""},
       {0, 60, 132, 50, ""},
@@ -33,12 +34,15 @@ TEST(ScreenUi, InitScreenChoosesTheHeightAndRefusesASmallTerminal) {
       {0, 24, 80, 0, "The battle screen needs a terminal of 80x25; this terminal is 80x24.\n"},
       {50, 40, 100, 0, "The battle screen needs a terminal of 80x50; this terminal is 100x40.\n"},
       {0, 30, 79, 0, "The battle screen needs a terminal of 80x25; this terminal is 79x30.\n"},
+      {0, 50, 80, 0,
+       "The battle screen needs a terminal that can place its cursor; TERM=dumb cannot.\n", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
     Fixture f;
     f.terminal.rows = c.rows;
     f.terminal.columns = c.columns;
+    f.terminal.dumb = c.dumb;
     f.world->settings.Display = static_cast<uint8_t>(c.display);
     ScreenUi ui(*f.world, f.console);
     if (c.shown == 0) {
@@ -83,8 +87,8 @@ TEST(ScreenUi, ConsoleResultsStayOnTheScreenOneUnderAnother) {
 TEST(ScreenUi, AKeyCuttingAViewResultShortEndsTheBattleOnlyIfItIsAStopKey) {
   struct Case {
     int key;
-    int round;   // of rounds 0..2
-    bool halts;  // the program ends, halted
+    int round;    // of rounds 0..2
+    bool halts;   // the program ends, halted
     size_t left;  // keys still waiting after the result
   } cases[] = {
       {27, 0, true, 0}, {3, 1, true, 0}, {'x', 0, false, 0}, {27, 2, false, 1}, {3, 2, false, 1},

@@ -1,7 +1,9 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,39 @@ TEST(FindFile, AFinderReadsEachFolderOnce) {
   EXPECT_EQ(finder.Find(d + "/WARS/LATER.RED"), std::nullopt);
   EXPECT_EQ(finder.Find(d + "/wars/later.red"), d + "/wars/later.red");  // exact: no reading
   EXPECT_EQ(FileFinder().Find(d + "/WARS/LATER.RED"), d + "/wars/later.red");
+}
+
+// The name is matched as FindFile matches it, the file's own name against
+// entries of every kind, so that a FIFO spelled in other letters is found
+// and refused rather than written beside.
+TEST(FindWriteTarget, TellsWhatStandsWhereAFileWouldBeWritten) {
+  test::TempDir dir;
+  const std::string d = std::filesystem::canonical(dir.path()).string();
+  dir.Write("real.lst", "");
+  dir.Write("sub/keep.lst", "");
+  ASSERT_EQ(mkfifo((d + "/pipe.lst").c_str(), 0600), 0);
+  std::filesystem::create_symlink("real.lst", d + "/link.lst");
+  std::filesystem::create_symlink("gone.lst", d + "/dangling.lst");
+  using Kind = WriteTarget::Kind;
+  struct Case {
+    std::string name;
+    Kind what;
+    std::string path;
+  } cases[] = {
+      {d + "/REAL.LST", Kind::Regular, d + "/real.lst"},
+      {d + "/SUB\\KEEP.LST", Kind::Regular, d + "/sub/keep.lst"},
+      {d + "/LINK.LST", Kind::Regular, d + "/real.lst"},  // the file it points to
+      {d + "/PIPE.LST", Kind::NotRegular, d + "/pipe.lst"},
+      {d + "/SUB", Kind::NotRegular, d + "/sub"},
+      {d + "/DANGLING.LST", Kind::DanglingLink, d + "/dangling.lst"},
+      {d + "/SUB/NEW.LST", Kind::New, d + "/sub/NEW.LST"},
+      {d + "/NONE/NEW.LST", Kind::New, d + "/NONE/NEW.LST"},
+  };
+  for (const Case& c : cases) {
+    const WriteTarget target = FindWriteTarget(c.name);
+    EXPECT_EQ(target.What, c.what) << c.name;
+    EXPECT_EQ(target.Path, c.path) << c.name;
+  }
 }
 
 TEST(TextFile, ReadsLinesCutAt255AndDropsCarriageReturnsOfLineEnds) {

@@ -127,7 +127,7 @@ class ModelTerminal {
 
 // The model shows SCREEN's top ROWS rows and CURSOR, and nothing below them.
 void ExpectShows(const ModelTerminal& term, const ScreenMemory& screen, int rows,
-                 const CursorState& cursor, int termRows) {
+                 const CursorState& cursor, int termRows, Charset charset = Charset::Utf8) {
   EXPECT_EQ(term.faults, std::vector<std::string>{});
   for (int y = 1; y <= termRows; ++y)
     for (int x = 1; x <= ScreenColumns; ++x) {
@@ -137,7 +137,7 @@ void ExpectShows(const ModelTerminal& term, const ScreenMemory& screen, int rows
         continue;
       }
       ScreenCell cell = screen.At(x, y);
-      ASSERT_EQ(shown.glyph, Cp437Glyph(cell.Char)) << x << "," << y;
+      ASSERT_EQ(shown.glyph, Cp437Glyph(cell.Char, charset)) << x << "," << y;
       ASSERT_EQ(shown.attr, cell.Attr) << x << "," << y;
     }
   bool visible = cursor.Visible && cursor.Y <= rows;
@@ -150,31 +150,73 @@ void ExpectShows(const ModelTerminal& term, const ScreenMemory& screen, int rows
 }
 
 TEST(Renderer, TheTerminalShowsEveryFrameOfRandomChanges) {
-  for (int rows : {25, 50, 1}) {
-    std::mt19937 random(rows);
-    ScreenMemory screen;
-    CursorState cursor;
-    Renderer renderer;
-    ModelTerminal term(MaxScreenRows);
-    const uint8_t attrs[] = {0x07, 0x1f, 0x0e, 0x8c, 0x70, 0x07, 0x4a};
-    for (int frame = 0; frame < 300; ++frame) {
-      int edits = frame % 10 == 0 ? 500 : static_cast<int>(random() % 40);
-      for (int i = 0; i < edits; ++i) {
-        int x = 1 + static_cast<int>(random() % ScreenColumns);
-        int y = 1 + static_cast<int>(random() % MaxScreenRows);
-        // Runs of cells, as text is written, and single cells, as a battle marks.
-        for (int run = random() % 3 == 0 ? 8 : 1; run > 0 && x <= ScreenColumns; --run, ++x)
-          screen.At(x, y) = {static_cast<uint8_t>(random()), attrs[random() % std::size(attrs)]};
+  for (Charset charset : {Charset::Utf8, Charset::Ascii})
+    for (int rows : {25, 50, 1}) {
+      SCOPED_TRACE(charset == Charset::Utf8 ? "UTF-8" : "ASCII");
+      std::mt19937 random(rows);
+      ScreenMemory screen;
+      CursorState cursor;
+      Renderer renderer(charset);
+      ModelTerminal term(MaxScreenRows);
+      const uint8_t attrs[] = {0x07, 0x1f, 0x0e, 0x8c, 0x70, 0x07, 0x4a};
+      for (int frame = 0; frame < 300; ++frame) {
+        int edits = frame % 10 == 0 ? 500 : static_cast<int>(random() % 40);
+        for (int i = 0; i < edits; ++i) {
+          int x = 1 + static_cast<int>(random() % ScreenColumns);
+          int y = 1 + static_cast<int>(random() % MaxScreenRows);
+          // Runs of cells, as text is written, and single cells, as a battle marks.
+          for (int run = random() % 3 == 0 ? 8 : 1; run > 0 && x <= ScreenColumns; --run, ++x)
+            screen.At(x, y) = {static_cast<uint8_t>(random()), attrs[random() % std::size(attrs)]};
+        }
+        cursor.Visible = random() % 3 == 0;
+        cursor.X = static_cast<uint8_t>(1 + random() % ScreenColumns);
+        cursor.Y = static_cast<uint8_t>(1 + random() % rows);
+        cursor.StartLine = random() % 2 ? 0 : 6;
+        cursor.EndLine = cursor.StartLine == 0 ? 15 : 7;
+        if (frame % 50 == 49) renderer.Invalidate();
+        term.Apply(renderer.Frame(screen, rows, cursor));
+        ExpectShows(term, screen, rows, cursor, MaxScreenRows, charset);
+        if (HasFatalFailure() || !term.faults.empty()) return;
       }
-      cursor.Visible = random() % 3 == 0;
-      cursor.X = static_cast<uint8_t>(1 + random() % ScreenColumns);
-      cursor.Y = static_cast<uint8_t>(1 + random() % rows);
-      cursor.StartLine = random() % 2 ? 0 : 6;
-      cursor.EndLine = cursor.StartLine == 0 ? 15 : 7;
-      if (frame % 50 == 49) renderer.Invalidate();
-      term.Apply(renderer.Frame(screen, rows, cursor));
-      ExpectShows(term, screen, rows, cursor, MaxScreenRows);
-      if (HasFatalFailure() || !term.faults.empty()) return;
+    }
+}
+
+// A terminal whose locale is not UTF-8 gets one ASCII byte a cell: the
+// nearest character for the glyphs that have no ASCII form.
+TEST(Renderer, WithoutUtf8EachCellIsItsNearestAsciiCharacter) {
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> codes;
+    const char* shown;
+  } cases[] = {
+      {"text", {'A', 'z', '0', ' ', '~', '{'}, "Az0 ~{"},
+      {"a single frame", {0xDA, 0xC4, 0xBF, 0xB3, 0xC0, 0xD9, 0xC3, 0xB4, 0xC5}, "+-+|+++++"},
+      {"a double frame", {0xC9, 0xCD, 0xBB, 0xBA, 0xC8, 0xBC, 0xCC, 0xB9, 0xCE}, "+=+|+++++"},
+      {"mixed frames", {0xD5, 0xB8, 0xD6, 0xB7, 0xD1, 0xCF, 0xD2, 0xD0}, "++++++++"},
+      {"blocks", {0xB0, 0xB1, 0xB2, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, 0xFE, 0x16}, "##########"},
+      {"bullets", {0x07, 0xF9, 0xFA}, "..."},
+      {"blank and no-break space", {0x00, 0xFF}, "  "},
+      {"arrows", {0x10, 0x11, 0x18, 0x19, 0x1A, 0x1B, 0x1E, 0x1F}, "><^v><^v"},
+      {"letters with accents", {0x80, 0x81, 0x82, 0x8E, 0x99, 0xA4, 0xE1}, "CueAOnB"},
+  };
+  for (const Case& c : cases) {
+    ScreenMemory screen;
+    for (size_t i = 0; i < c.codes.size(); ++i)
+      screen.At(static_cast<int>(i) + 1, 1).Char = c.codes[i];
+    Renderer renderer(Charset::Ascii);
+    const std::string frame(renderer.Frame(screen, 1, {}));
+    const std::string cleared = "\x1b[0m\x1b[2J\x1b[?25l\x1b[H\x1b[0;37;40m";
+    ASSERT_EQ(frame.substr(0, cleared.size()), cleared) << c.what;
+    EXPECT_EQ(frame.substr(cleared.size(), c.codes.size()), c.shown) << c.what;
+    EXPECT_EQ(frame.size(), cleared.size() + ScreenColumns) << c.what;
+  }
+  // Every character is one printable ASCII byte; ASCII stays itself.
+  for (int c = 0; c < 256; ++c) {
+    const std::string_view glyph = Cp437Glyph(static_cast<uint8_t>(c), Charset::Ascii);
+    ASSERT_EQ(glyph.size(), 1u) << c;
+    EXPECT_TRUE(glyph[0] >= 0x20 && glyph[0] < 0x7F) << c;
+    if (c >= 0x20 && c < 0x7F) {
+      EXPECT_EQ(glyph[0], c);
     }
   }
 }

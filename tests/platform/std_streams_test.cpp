@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/terminal.h"
+#include "platform/write_all.h"
 
 namespace skarmix {
 namespace {

@@ -246,5 +246,55 @@ TEST(TerminalDeviceDeathTest, SuspendGivesTheTerminalBackAndResumeTakesIt) {
   EXPECT_TRUE(pty.Shows("\x1b[?1049h"));
 }
 
+// A shell's bg continues a stopped job in the background, and its fg of the
+// running job only gives it the terminal, with no signal: the program must
+// leave the terminal alone meanwhile and take it back once it is its own.
+// This process plays the shell: it leads a session whose terminal is the
+// pseudo-terminal, with the program as a job in a process group of its own.
+TEST(TerminalDeviceDeathTest, BackInTheForegroundWithoutASignalTakesTheTerminalBack) {
+  Pty pty;
+  EXPECT_EXIT(
+      {
+        if (setsid() < 0 || ioctl(pty.slave(), TIOCSCTTY, 0) != 0) _exit(10);
+        std::signal(SIGTTOU, SIG_IGN);  // the shell hands the terminal on from the background
+        pid_t pid = fork();
+        if (pid == 0) {
+          setpgid(0, 0);
+          while (tcgetpgrp(pty.slave()) != getpgrp()) usleep(1000);  // until the shell's fg
+          TerminalDevice device(pty.slave());
+          device.Start(25);
+          ScreenMemory screen;
+          for (int x = 1; x <= 5; ++x) screen.At(x, 1).Char = static_cast<uint8_t>("Hello"[x - 1]);
+          device.Present(screen, {}, true);
+          raise(SIGTSTP);  // as by kill -TSTP
+          const int key = device.ReadKey();
+          _exit(key == 'x' && Raw(pty.Mode()) ? 0 : 1);
+        }
+        setpgid(pid, pid);
+        tcsetpgrp(pty.slave(), pid);
+        int status = 0;
+        waitpid(pid, &status, WUNTRACED);
+        if (!WIFSTOPPED(status) || Raw(pty.Mode())) _exit(11);
+        // bg: the shell keeps the terminal and continues the job.
+        tcsetpgrp(pty.slave(), getpgrp());
+        kill(pid, SIGCONT);
+        usleep(200'000);
+        if (Raw(pty.Mode())) _exit(12);
+        // fg of the running job: the terminal only.
+        tcsetpgrp(pty.slave(), pid);
+        for (int i = 0; i < 5000 && !Raw(pty.Mode()); ++i) usleep(1000);
+        if (!Raw(pty.Mode())) _exit(13);
+        pty.Type("x");
+        waitpid(pid, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 14);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(pty.Shows("\x1b[?1049h"));
+  EXPECT_TRUE(pty.Shows(Restore));
+  EXPECT_TRUE(pty.Shows("\x1b[?1049h"));  // the screen again, with a full redraw
+  EXPECT_TRUE(pty.Shows("\x1b[2J"));
+  EXPECT_TRUE(pty.Shows("Hello"));
+}
+
 }  // namespace
 }  // namespace skarmix

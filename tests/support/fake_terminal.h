@@ -26,10 +26,13 @@ class FakeTerminal final : public ScreenDevice {
   int ticks = 0;
   int started = 0;  // rows given to Start, 0 when stopped
   int readsPastScript = 0;
+  bool dumb = false;  // TERM=dumb
   CursorState cursor;
   ScreenMemory shown;  // the screen as last presented, as a key wait sees it
   // Called with the screen shown whenever a key is read, before the read.
   std::function<void(const ScreenMemory&)> onRead;
+  // Called whenever the program looks for a waiting key, before the look.
+  std::function<void()> onPoll;
 
   // Scripts KEYS: single codes; 0 followed by a scan code for an extended key.
   void Type(std::initializer_list<int> codes) { keys.insert(keys.end(), codes); }
@@ -41,6 +44,7 @@ class FakeTerminal final : public ScreenDevice {
   void Later() { keys.push_back(Pause); }
 
   bool Interactive() const override { return true; }
+  bool CursorAddressing() const override { return !dumb; }
   int TerminalRows() override { return rows; }
   int TerminalColumns() override { return columns; }
   void Start(int r) override { started = r; }
@@ -55,7 +59,10 @@ class FakeTerminal final : public ScreenDevice {
     Present(screen, c, true);
   }
   void Hold(int) override {}
-  bool KeyWaiting() override { return !keys.empty() && keys.front() != Pause; }
+  bool KeyWaiting() override {
+    if (onPoll) onPoll();
+    return !keys.empty() && keys.front() != Pause;
+  }
   int ReadKey() override {
     while (!keys.empty() && keys.front() == Pause) keys.pop_front();
     if (onRead) onRead(shown);

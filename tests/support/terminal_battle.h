@@ -27,14 +27,15 @@ inline std::string Slurp(const std::filesystem::path& path) {
 // terminal's modes came back.
 class Battle {
  public:
-  // RESPONSE sets the pace: steps per 1/60 s frame.
-  explicit Battle(const std::string& args, int response = 40,
-                  const std::string& output = "out.txt") {
+  // RESPONSE sets the pace: steps per 1/60 s frame. LOCALE is the
+  // program's, whatever the test's own.
+  explicit Battle(const std::string& args, int response = 40, const std::string& output = "out.txt",
+                  const std::string& locale = "C.UTF-8") {
     for (const char* name : {"dwarf.red", "imp.red"})
       dir_.Write(name, Slurp(std::filesystem::path(SKARMIX_SOURCE_DIR) / "warriors" / name));
     dir_.Write("pace.cfg", "RESPONSE " + std::to_string(response) + "\nLIST OFF\n");
-    dir_.Write("run.sh", std::string("stty -g > before.txt\n") +
-                             "S88=pace.cfg sh -c 'echo $$ > pid; exec " + SKARMIX_BINARY + " " +
+    dir_.Write("run.sh", std::string("stty -g > before.txt\n") + "LC_ALL=" + locale +
+                             " S88=pace.cfg sh -c 'echo $$ > pid; exec " + SKARMIX_BINARY + " " +
                              args + "' > " + output +
                              " 2> err.txt\n"
                              "code=$?\n"

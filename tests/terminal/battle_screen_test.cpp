@@ -14,21 +14,31 @@ namespace {
 
 TEST(BattleScreen, AViewRoundDrawsTheMapAndEndsWithTheTranscript) {
   if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
-  for (int rows : {25, 50}) {
-    SCOPED_TRACE(rows);
+  // A locale that is not UTF-8 gets the nearest ASCII characters.
+  struct Case {
+    int rows;
+    const char* locale;
+    const char* modify;  // the modify mark
+    const char* result;  // the result box, too narrow for its title
+  } cases[] = {
+      {25, "C.UTF-8", "\u2219", "\u2551Tie\u2551"},
+      {50, "C.UTF-8", "\u2219", "\u2551Tie\u2551"},
+      {25, "C", "1.", "|Tie|"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " " + c.locale);
     // Two imps cannot end the round early: it runs its whole budget. On a
     // core of 2000 each address has a place, so the cell an imp has just
     // written shows its modify mark ahead of the active ones.
-    test::Battle battle("-S 2000 -C 3000 ./imp.red ./imp.red");
+    test::Battle battle("-S 2000 -C 3000 ./imp.red ./imp.red", 40, "out.txt", c.locale);
     test::Tmux tmux;
-    battle.Start(tmux, 80, rows);
+    battle.Start(tmux, 80, c.rows);
     // Both imps' active marks and their modify marks build up.
     ASSERT_TRUE(tmux.WaitFor("1")) << tmux.Screen();
     ASSERT_TRUE(tmux.WaitFor("2")) << tmux.Screen();
-    ASSERT_TRUE(tmux.WaitFor("\u2219")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(c.modify)) << tmux.Screen();
     EXPECT_EQ(tmux.Format("#{alternate_on}"), "1");
-    // The box is too narrow for its title, which shrinks to "...".
-    ASSERT_TRUE(tmux.WaitFor("\u2551Tie\u2551", 15)) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(c.result, 15)) << tmux.Screen();
     test::ExpectRestored(tmux, "0");
     EXPECT_EQ(battle.Out(), "\nTie\n\n");
   }
