@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when any is missing.
 set -euo pipefail
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux
+  libcli11-dev nlohmann-json3-dev libsqlite3-dev
+  # The distribution tests: shards spread by GNU parallel and by a one-node
+  # Slurm cluster that the test starts (a few MB, a few seconds to install).
+  parallel munge slurmctld slurmd slurm-client)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -9,20 +9,11 @@
 #include "asm/fatal.h"
 #include "asm/text.h"
 #include "platform/files.h"
+#include "settings/numeric_settings.h"
 
 namespace skarmix {
 
 namespace {
-
-// The numeric settings as the user wrote them, tested in full against their
-// ranges after the last line, before they are narrowed into their held forms.
-struct Numbers {
-  long MaxCoreSize;
-  long MaxProc;
-  long Cycles;
-  long Rounds;
-  long MaxInstr;
-};
 
 class ConfigReader {
  public:
@@ -40,6 +31,7 @@ class ConfigReader {
   void Colors(uint8_t DisplayStyle::*field);
   uint8_t Character(std::string_view word);
   void Characters(uint8_t DisplayStyle::*field);
+  void StyleValue(std::string_view key);
   void StoreNumbers();
 
   World& world_;
@@ -50,11 +42,31 @@ class ConfigReader {
   std::string key_;
   size_t afterKey_ = 0;
   int lineNumber_ = 0;
-  Numbers numbers_{};
+  // The numeric settings as the user wrote them, tested in full against their
+  // ranges after the last line, before they are narrowed into their held forms.
+  NumericValues numbers_{};
 };
 
 constexpr std::array<std::string_view, 8> BaseColors = {"BLACK", "BLUE",    "GREEN", "CYAN",
                                                         "RED",   "MAGENTA", "BROWN", "GRAY"};
+
+// The keys of each warrior's display style: two colours or two characters.
+struct StyleKey {
+  std::string_view Key;
+  uint8_t DisplayStyle::*Field;
+  bool IsColor;
+};
+
+constexpr std::array<StyleKey, 8> StyleKeys = {{
+    {"MODIFYCOLOR", &DisplayStyle::ModifyColor, true},
+    {"BMODCOLOR", &DisplayStyle::BModColor, true},
+    {"ACTIVECOLOR", &DisplayStyle::ActiveColor, true},
+    {"DAMAGECOLOR", &DisplayStyle::DamageColor, true},
+    {"MODIFYCHAR", &DisplayStyle::ModifyChar, false},
+    {"BMODCHAR", &DisplayStyle::BModChar, false},
+    {"ACTIVECHAR", &DisplayStyle::ActiveChar, false},
+    {"DAMAGECHAR", &DisplayStyle::DamageChar, false},
+}};
 
 std::optional<int> BaseColor(std::string_view word) {
   for (size_t i = 0; i < BaseColors.size(); ++i)
@@ -187,16 +199,8 @@ void ConfigReader::HandleLine() {
   if (value == "=") GetNonBlankRun(line_, value, pos);  // taken as written
 
   const std::string& key = key_;
-  if (key == "MAXCORESIZE") {
-    numbers_.MaxCoreSize = Number(key, value, false);
-  } else if (key == "MAXPROC") {
-    numbers_.MaxProc = Number(key, value, false);
-  } else if (key == "CYCLE") {
-    numbers_.Cycles = Number(key, value, true);
-  } else if (key == "ROUND") {
-    numbers_.Rounds = Number(key, value, false);
-  } else if (key == "MAXINSTR") {
-    numbers_.MaxInstr = Number(key, value, false);
+  if (const NumericSetting* setting = SettingByKey(key)) {
+    numbers_.*setting->Value = Number(key, value, setting->Wide);
   } else if (key == "RESPONSE") {
     // The battle loops need at least one step between two looks at the
     // keyboard, so 0 is no positive number here.
@@ -220,38 +224,28 @@ void ConfigReader::HandleLine() {
     settings_.Directory = value;
   } else if (key == "EXTENSION") {
     settings_.Extension = value;
-  } else if (key == "MODIFYCOLOR") {
-    Colors(&DisplayStyle::ModifyColor);
-  } else if (key == "BMODCOLOR") {
-    Colors(&DisplayStyle::BModColor);
-  } else if (key == "ACTIVECOLOR") {
-    Colors(&DisplayStyle::ActiveColor);
-  } else if (key == "DAMAGECOLOR") {
-    Colors(&DisplayStyle::DamageColor);
-  } else if (key == "MODIFYCHAR") {
-    Characters(&DisplayStyle::ModifyChar);
-  } else if (key == "BMODCHAR") {
-    Characters(&DisplayStyle::BModChar);
-  } else if (key == "ACTIVECHAR") {
-    Characters(&DisplayStyle::ActiveChar);
-  } else if (key == "DAMAGECHAR") {
-    Characters(&DisplayStyle::DamageChar);
   } else {
-    LineError("Unknown parameter: " + key);
+    StyleValue(key);
   }
 }
 
+// A colour or character key of the display styles; any other key is unknown.
+void ConfigReader::StyleValue(std::string_view key) {
+  for (const StyleKey& style : StyleKeys) {
+    if (style.Key != key) continue;
+    if (style.IsColor)
+      Colors(style.Field);
+    else
+      Characters(style.Field);
+    return;
+  }
+  LineError("Unknown parameter: " + std::string(key));
+}
+
 void ConfigReader::StoreNumbers() {
-  const Numbers& n = numbers_;
-  if (n.MaxCoreSize < 1 || n.MaxCoreSize > MaxCoreSizeLimit || n.MaxProc < 1 ||
-      n.MaxProc > MaxProcLimit || n.Cycles < 1 || n.Cycles > CyclesLimit || n.Rounds < 1 ||
-      n.Rounds > RoundsLimit || n.MaxInstr < 1 || n.MaxInstr > MaxInstrLimit)
-    RangeError(console_);
-  settings_.MaxAddress = static_cast<int16_t>(n.MaxCoreSize - 1);
-  settings_.MaxProc = static_cast<int16_t>(n.MaxProc);
-  settings_.Cycles = static_cast<int32_t>(n.Cycles - 1);
-  settings_.Rounds = static_cast<uint8_t>(n.Rounds - 1);
-  settings_.MaxInstr = static_cast<uint8_t>(n.MaxInstr);
+  for (const NumericSetting& setting : NumericSettings)
+    if (!InRange(setting, numbers_.*setting.Value)) RangeError(console_);
+  StoreValues(numbers_, settings_);
 }
 
 void ConfigReader::Read() {
@@ -260,8 +254,7 @@ void ConfigReader::Read() {
   if (!path || !file.Open(*path))
     FatalError(console_, "Can't open configuration file " + fileName_);
 
-  numbers_ = {settings_.CoreSize(), settings_.MaxProc, long{settings_.Cycles} + 1,
-              long{settings_.Rounds} + 1, settings_.MaxInstr};
+  numbers_ = ValuesOf(settings_);
   while (file.ReadLine(line_)) {
     ++lineNumber_;
     HandleLine();

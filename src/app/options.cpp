@@ -9,6 +9,7 @@
 #include "asm/fatal.h"
 #include "asm/load_warrior.h"
 #include "asm/text.h"
+#include "settings/numeric_settings.h"
 
 namespace skarmix {
 
@@ -49,9 +50,9 @@ class OptionReader {
 int OptionReader::KindOf(size_t i) const {
   const std::string& a = upper_[i];
   if (!a.empty() && a[0] == '@') return ConfigKind;
-  if (a == "-MAXCORESIZE" || a == "-S") return CoreSizeKind;
+  if (SettingByOption(a) == &NumericSettings[CoreSizeRow]) return CoreSizeKind;
   if (a == "-NOLIST" || a == "-L-") return NoListKind;
-  if (a == "-MAXINSTR" || a == "-I") return MaxInstrKind;
+  if (SettingByOption(a) == &NumericSettings[MaxInstrRow]) return MaxInstrKind;
   if (a == "-LIST" || a == "-L") return ListKind;
   return -1;
 }
@@ -62,21 +63,11 @@ bool OptionReader::Numeric(std::string_view option, long value) {
     if (value < low || value > high) RangeError(program_.console);
   };
   std::array<Warrior, 2>& warriors = program_.world.warriors;
-  if (option == "-MAXCORESIZE" || option == "-S") {
-    check(1, MaxCoreSizeLimit);
-    settings_.MaxAddress = static_cast<int16_t>(value - 1);
-  } else if (option == "-MAXPROC" || option == "-P") {
-    check(1, MaxProcLimit);
-    settings_.MaxProc = static_cast<int16_t>(value);
-  } else if (option == "-CYCLE" || option == "-C") {
-    check(1, CyclesLimit);
-    settings_.Cycles = static_cast<int32_t>(value - 1);
-  } else if (option == "-ROUND" || option == "-R") {
-    check(1, RoundsLimit);
-    settings_.Rounds = static_cast<uint8_t>(value - 1);
-  } else if (option == "-MAXINSTR" || option == "-I") {
-    check(1, MaxInstrLimit);
-    settings_.MaxInstr = static_cast<uint8_t>(value);
+  if (const NumericSetting* setting = SettingByOption(option)) {
+    if (!InRange(*setting, value)) RangeError(program_.console);
+    NumericValues values = ValuesOf(settings_);
+    values.*setting->Value = value;
+    StoreValues(values, settings_);
   } else if (option == "-LOC1" || option == "-L1") {
     check(0, settings_.MaxAddress);
     warriors[0].RequestedLocation = static_cast<uint16_t>(value);

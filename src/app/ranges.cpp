@@ -3,16 +3,14 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "settings/numeric_settings.h"
 
 namespace skarmix {
 
 void RangeError(Console& console) {
   std::string text = "Range error.\n\nValid range for each parameter:\n";
-  text += "MaxCoreSize: 1 - " + std::to_string(MaxCoreSizeLimit) + "\n";
-  text += "MaxProcs   : 1 - " + std::to_string(MaxProcLimit) + "\n";
-  text += "Cycles     : 1 - " + std::to_string(CyclesLimit) + "\n";
-  text += "Rounds     : 1 - " + std::to_string(RoundsLimit) + "\n";
-  text += "MaxInstr   : 1 - " + std::to_string(MaxInstrLimit) + "\n";
+  for (const NumericSetting& setting : NumericSettings)
+    text += std::string(setting.RangeLabel) + std::to_string(setting.High) + "\n";
   text += "LOC1       : 0 - (MaxCoreSize - 1)\n";
   text += "LOC2       : 0 - (MaxCoreSize - 1)\n";
   text += "TURN       : 1 - " + std::to_string(TurnLimit) + "\n";

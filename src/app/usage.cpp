@@ -1,5 +1,9 @@
 #include "app/usage.h"
 
+#include <array>
+
+#include "settings/numeric_settings.h"
+
 namespace skarmix {
 
 std::string ProgramName(std::string_view path) {
@@ -10,18 +14,26 @@ std::string ProgramName(std::string_view path) {
   return std::string(path);
 }
 
+namespace {
+
+// The usage text names rounds before cycles.
+constexpr std::array<NumericSettingRow, 5> UsageOrder = {CoreSizeRow, MaxProcRow, RoundsRow,
+                                                         CyclesRow, MaxInstrRow};
+
+}  // namespace
+
 std::string UsageText(std::string_view programName) {
   std::string text = "USAGE: ";
   text += programName;
   text += " [-Option] [@Config_File] Warrior1 Warrior2...\n";
+  text += "\nOptions below require an additional numerical parameter:\n";
+  for (NumericSettingRow row : UsageOrder) {
+    const NumericSetting& setting = NumericSettings[row];
+    std::string name(setting.UsageName);
+    name.resize(12, ' ');
+    text += name + "(" + setting.ShortOption + "): " + std::string(setting.UsageHelp) + "\n";
+  }
   text +=
-      "\n"
-      "Options below require an additional numerical parameter:\n"
-      "MaxCoreSize (S): Set the size of battle field (8000)\n"
-      "Maxproc     (P): Set maximum number of processes (8000)\n"
-      "Round       (R): Set number of rounds (1)\n"
-      "Cycle       (C): Set number of cycles before tie is declared (80000)\n"
-      "MaxInstr    (I): Set maximum number of instructions (100)\n"
       "Turn        (T): Determine the first turn (Random)\n"
       "Loc1       (L1): Set the absolute location of warrior 1 (Random)\n"
       "Loc2       (L2): Set the absolute location of warrior 2 (Random)\n"

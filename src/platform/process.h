@@ -1,5 +1,6 @@
 // What the running process learns from the system: its environment and
-// locale, its program file and the time of day that seeds a battle.
+// locale, its program file, the time of day that seeds a battle and the
+// cores it may run on.
 #pragma once
 
 #include <cstdint>
@@ -20,5 +21,8 @@ std::string ProgramPath(const char* argv0);
 
 // A seed for the battle's random generator from the time of day.
 uint32_t SeedFromTimeOfDay();
+
+// The cores this process may run on (its affinity mask), at least 1.
+int UsableCores();
 
 }  // namespace skarmix

@@ -40,6 +40,7 @@ struct RunOptions {
   // Called with the standard output so far whenever more of it arrives;
   // it may, for one, send the program (PID) a signal.
   std::function<void(pid_t pid, const std::string& out)> watch = nullptr;
+  const char* binary = SKARMIX_BINARY;  // or SKARMIX_HILL_BINARY
 };
 
 inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std::string& dir,
@@ -78,7 +79,7 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
     else
       unsetenv("S88");
     std::vector<char*> argv;
-    std::string binary = SKARMIX_BINARY;
+    std::string binary = options.binary;
     argv.push_back(binary.data());
     std::vector<std::string> copies = args;
     for (std::string& a : copies) argv.push_back(a.data());

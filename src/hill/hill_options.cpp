@@ -1,0 +1,122 @@
+#include "hill/hill_options.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+
+namespace skarmix {
+
+namespace {
+
+// Digits only, up to 2^64 - 1: CLI11's number reader would take -1 as the
+// largest seed and a larger number as another one.
+CLI::Validator SeedNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        uint64_t value = 0;
+        const char* end = text.data() + text.size();
+        auto [stop, error] = std::from_chars(text.data(), end, value);
+        if (text.empty() || error != std::errc() || stop != end)
+          return "Value " + text + " is not a number from 0 to 18446744073709551615";
+        return "";
+      },
+      "UINT");
+}
+
+void AddFormatOption(CLI::App& app, std::string& format) {
+  app.add_option("--format", format, "table, csv or json")
+      ->check(CLI::IsMember({"table", "csv", "json"}))
+      ->capture_default_str();
+}
+
+// The options, bound to OPTIONS (the shard as SHARD, read later). The numeric
+// settings come from the settings table, with the round robin's limits and
+// defaults.
+void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::string>& shard) {
+  for (const NumericSetting& setting : NumericSettings) {
+    options.values.*setting.Value = setting.HillDefault;
+    app.add_option(std::string("-") + setting.ShortOption + ",--" + std::string(setting.HillOption),
+                   options.values.*setting.Value, std::string(setting.HillHelp))
+        ->check(CLI::Range(setting.Low, setting.HillHigh))
+        ->capture_default_str();
+  }
+  AddFormatOption(app, options.format);
+  app.add_option("--challenge", options.challenge,
+                 "FILE: that warrior against each of the others only");
+  app.add_option("--seed", options.seed, "of every round's draws (drawn from the clock)")
+      ->check(SeedNumber());
+  app.add_option("--rounds-log", options.roundsLog, "FILE: one JSON line a round");
+  app.add_option("--jobs", options.jobs, "threads (the cores this process may run on)")
+      ->check(CLI::Range(1, 4096));
+  app.add_option("--db", options.db,
+                 "FILE: a result store; only the pairs it does not hold are fought");
+  app.add_option("--shard", shard,
+                 "I/N: only the I-th of N slices of the pairs, its results as JSON lines");
+  app.add_option("--results", options.results,
+                 "FILE: the results as JSON lines, for merge (a shard's: standard output)");
+  app.add_option("WARRIOR", options.warriors, "warrior files");
+}
+
+void DefineMergeOptions(CLI::App& app, MergeOptions& options) {
+  AddFormatOption(app, options.format);
+  app.add_option("FILE", options.files, "the results files of every shard of one run")->required();
+}
+
+// Runs CLI11 on ARGS for APP.
+void Parse(CLI::App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+  try {
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    throw HillHelpWanted{};
+  } catch (const CLI::ParseError& e) {
+    throw HillOptionError{e.what()};
+  }
+}
+
+}  // namespace
+
+std::string HillHelp(const std::string& programName) {
+  CLI::App app("Fights every pair of the named warriors and ranks them.", programName);
+  HillOptions options;
+  std::optional<std::string> shard;
+  DefineOptions(app, options, shard);
+  app.footer("\n" + programName +
+             " merge --help: ranks the results files of every shard of a run as one run would.");
+  return app.help();
+}
+
+HillOptions ReadHillOptions(const std::vector<std::string>& args) {
+  CLI::App app;
+  HillOptions options;
+  std::optional<std::string> shard;
+  DefineOptions(app, options, shard);
+  Parse(app, args);
+  size_t warriors = options.warriors.size() + (options.challenge.empty() ? 0 : 1);
+  if (warriors < 2) throw HillOptionError{"A round robin needs at least two warriors"};
+  if (shard) {
+    options.shard = ParseShard(*shard);
+    if (!options.shard) throw HillOptionError{"--shard: I/N expected, with 1 <= I <= N: " + *shard};
+  }
+  return options;
+}
+
+std::string MergeHelp(const std::string& programName) {
+  CLI::App app(
+      "Ranks the results files of every shard of a run (--shard, --results) as one run would.",
+      programName + " merge");
+  MergeOptions options;
+  DefineMergeOptions(app, options);
+  return app.help();
+}
+
+MergeOptions ReadMergeOptions(const std::vector<std::string>& args) {
+  CLI::App app;
+  MergeOptions options;
+  DefineMergeOptions(app, options);
+  Parse(app, args);
+  return options;
+}
+
+}  // namespace skarmix

@@ -1,0 +1,27 @@
+// Shards: the work of one run cut into N slices that machines fight apart.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace skarmix {
+
+// The INDEX-th (from 1) of COUNT slices.
+struct Shard {
+  int index = 1;
+  int count = 1;
+  friend bool operator==(const Shard&, const Shard&) = default;
+};
+
+// "I/N" with 1 <= I <= N; nothing for any other text.
+std::optional<Shard> ParseShard(std::string_view text);
+
+// Pairs are dealt out in the run's pair order as cards are: pair P (from 0)
+// to slice P mod N. The rule knows nothing of the machine, and every slice
+// gets pairs of every warrior, so slices take about as long as each other.
+inline bool InShard(std::size_t pair, const Shard& shard) {
+  return pair % static_cast<std::size_t>(shard.count) == static_cast<std::size_t>(shard.index - 1);
+}
+
+}  // namespace skarmix

@@ -1,0 +1,196 @@
+// The result store on its own: keys, persistence, and files it must refuse.
+#include "hill/store.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace skarmix {
+namespace {
+
+using test::TempDir;
+
+HillWarrior Warrior(std::vector<CoreCell> code, uint16_t start = 0) {
+  HillWarrior w;
+  w.Code = std::move(code);
+  w.StartOffset = start;
+  return w;
+}
+
+// 0 and 1: two warriors; 2: warrior 0 with one field changed; 3: warrior 0
+// starting elsewhere; 4: warrior 0 under another name and file.
+const std::vector<HillWarrior> Warriors = [] {
+  std::vector<HillWarrior> w = {
+      Warrior({{MOV, 0, 1}}), Warrior({{ADD, 4, 3}, {MOV, 2, 2}, {JMP, 2, 0}}),
+      Warrior({{MOV, 0, 2}}), Warrior({{MOV, 0, 1}}, 1), Warrior({{MOV, 0, 1}})};
+  w[4].File = "renamed.red";
+  w[4].Name = "Renamed";
+  return w;
+}();
+
+const std::string RunKey = "rounds=100 seed=7";
+
+// What STORE holds for warrior W1 against W2, as "wins1 wins2 ties".
+std::string Held(ResultStore& store, int w1, int w2) {
+  std::optional<PairResult> r = store.Find(Warriors, {w1, w2});
+  if (!r) return "none";
+  EXPECT_EQ(r->pairing.warrior1, w1);
+  EXPECT_EQ(r->pairing.warrior2, w2);
+  return std::to_string(r->wins1) + " " + std::to_string(r->wins2) + " " + std::to_string(r->ties);
+}
+
+std::string Contents(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// One value from the store through a plain connection of its own.
+std::string Query(const std::string& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* stmt = nullptr;
+  std::string value = "(none)";
+  if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(stmt) == SQLITE_ROW)
+    value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return value;
+}
+
+TEST(ResultStore, KeepsEachPairUnderItsCodesAndRun) {
+  TempDir dir;
+  std::string path = (dir.path() / "hill.db").string();
+  {
+    ResultStore store(path, RunKey);
+    EXPECT_EQ(Held(store, 0, 1), "none");
+    store.Save(Warriors, {{0, 1}, 10, 80, 10});
+    store.Save(Warriors, {{1, 1}, 0, 0, 100});
+    EXPECT_EQ(Held(store, 0, 1), "10 80 10");
+    // Warrior 1 and 2 fight different rounds: the swapped pair is another.
+    EXPECT_EQ(Held(store, 1, 0), "none");
+    // While a run holds it open, another connection reads a WAL database.
+    EXPECT_EQ(Query(path, "PRAGMA journal_mode"), "wal");
+    EXPECT_EQ(Query(path, "SELECT count(*) FROM pairs"), "2");
+  }
+  ResultStore reopened(path, RunKey);
+  EXPECT_EQ(Held(reopened, 0, 1), "10 80 10");
+  EXPECT_EQ(Held(reopened, 1, 1), "0 0 100");
+  EXPECT_EQ(Held(reopened, 0, 0), "none");
+  // Edited code or start: another warrior. Another name and file: the same.
+  EXPECT_EQ(Held(reopened, 2, 1), "none");
+  EXPECT_EQ(Held(reopened, 3, 1), "none");
+  EXPECT_EQ(Held(reopened, 4, 1), "10 80 10");
+  // Saving again replaces; each warrior's code is kept once.
+  reopened.Save(Warriors, {{4, 1}, 11, 79, 10});
+  EXPECT_EQ(Held(reopened, 0, 1), "11 79 10");
+  EXPECT_EQ(Query(path, "SELECT count(*) FROM warriors"), "2");
+}
+
+TEST(ResultStore, RunsOfOtherSettingsAreKeptApart) {
+  TempDir dir;
+  std::string path = (dir.path() / "hill.db").string();
+  ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 10, 80, 10});
+  ResultStore other(path, "rounds=100 seed=8");
+  EXPECT_EQ(Held(other, 0, 1), "none");
+  other.Save(Warriors, {{0, 1}, 20, 70, 10});
+  EXPECT_EQ(Held(other, 0, 1), "20 70 10");
+  ResultStore first(path, RunKey);
+  EXPECT_EQ(Held(first, 0, 1), "10 80 10");
+}
+
+TEST(ResultStore, RefusesFilesItMustNotWrite) {
+  struct Case {
+    const char* name;
+    std::function<std::string(TempDir&)> make;  // makes the file, returns its path
+    std::string message;                        // after "Result store PATH"
+  } cases[] = {
+      {"text",
+       [](TempDir& d) {
+         return d.Write("hill.db", "a list of warriors, not a database\n" + std::string(2000, 'x'));
+       },
+       " is not a database."},
+      {"another program's database",
+       [](TempDir& d) {
+         std::string path = (d.path() / "hill.db").string();
+         sqlite3* db = nullptr;
+         sqlite3_open(path.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE notes (text TEXT)", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return path;
+       },
+       " is a database of another program."},
+      {"read-only store",
+       [](TempDir& d) {
+         std::string path = (d.path() / "hill.db").string();
+         ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 1, 2, 3});
+         chmod(path.c_str(), 0444);
+         return path;
+       },
+       " is read-only."},
+      {"folder",
+       [](TempDir& d) {
+         std::filesystem::create_directory(d.path() / "hill.db");
+         return (d.path() / "hill.db").string();
+       },
+       " is not a file."},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::string path = c.make(dir);
+    std::string before = std::filesystem::is_regular_file(path) ? Contents(path) : "";
+    try {
+      ResultStore store(path, RunKey);
+      ADD_FAILURE() << c.name << ": opened";
+    } catch (const ResultsError& e) {
+      EXPECT_EQ(e.what(), "Result store " + path + c.message) << c.name;
+    }
+    if (std::filesystem::is_regular_file(path)) {
+      EXPECT_EQ(Contents(path), before) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + "-wal")) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(path + "-journal")) << c.name;
+  }
+}
+
+TEST(ResultStore, RunsStartingTogetherOnANewFileShareOneStore) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    TempDir dir;
+    std::string path = (dir.path() / "hill.db").string();
+    std::vector<std::string> failures(6);
+    std::vector<std::thread> runs;
+    for (size_t run = 0; run < failures.size(); ++run)
+      runs.emplace_back([&, run] {
+        try {
+          ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 1, 2, 3});
+        } catch (const ResultsError& e) {
+          failures[run] = e.what();
+        }
+      });
+    for (std::thread& run : runs) run.join();
+    for (const std::string& failure : failures) EXPECT_EQ(failure, "") << attempt;
+  }
+}
+
+TEST(ResultStore, AnEmptyFileBecomesAStore) {
+  TempDir dir;
+  std::string path = dir.Write("hill.db", "");
+  ResultStore store(path, RunKey);
+  store.Save(Warriors, {{0, 1}, 1, 2, 3});
+  EXPECT_EQ(Held(store, 0, 1), "1 2 3");
+}
+
+}  // namespace
+}  // namespace skarmix
