@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "engine/queue.h"
-#include "engine/reference_step.h"
 #include "engine/step.h"
+#include "plain_switch.h"
 
 namespace skarmix {
 namespace {
@@ -52,8 +52,8 @@ class Engine {
   NoHooks hooks_;
 };
 
-// The plain interpreter, one step at a time over its own core of 6-byte
-// cells, with the queues in the World.
+// The plain interpreter (plain_switch.h, frozen), one step at a time over its
+// own core of 6-byte cells, with the queues in the World.
 class PlainSwitch {
  public:
   void StartRound(const World& world) {
@@ -65,7 +65,7 @@ class PlainSwitch {
   bool RunBatch(World& world) {
     for (unsigned left = world.battle.BatchLeft; left > 0;) {
       world.battle.BatchLeft = static_cast<uint16_t>(--left);
-      if (test::ReferenceStep(core_.data(), world, hooks_)) return true;
+      if (bench::PlainSwitchStep(core_.data(), world, hooks_)) return true;
     }
     return false;
   }

@@ -20,8 +20,4 @@ constexpr unsigned Decrement(unsigned v, unsigned maxAddress) {
   return v == 0 ? maxAddress : v - 1;
 }
 
-constexpr unsigned Advance(unsigned pc, unsigned maxAddress) {
-  return pc == maxAddress ? 0 : pc + 1;
-}
-
 }  // namespace skarmix

@@ -26,11 +26,13 @@
 // from one template (Execute) with the code and both addressing modes fixed,
 // so that a step decodes nothing but the byte it dispatches on. Cells are
 // read and written whole, as one word. ExecuteStep calls the handler of its
-// byte through a table; RunBatch chains them by tail calls, see Handle.
+// byte through a table; RunBatch chains them by tail calls, see "The batch
+// loop" below.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -83,7 +85,8 @@ struct Outcome {
 };
 
 // Cells are written whole: a narrow write followed by a whole read of the
-// same cell, or the reverse, would stall on store forwarding.
+// same cell, or the reverse, would stall on store forwarding (engine_bench's
+// StepsPerSecond pairs measure it).
 template <class Hooks>
 [[gnu::always_inline]] inline void WriteWord(const Machine& m, Hooks& hooks, unsigned w,
                                              unsigned pc, unsigned address, WriteMark mark,
@@ -220,40 +223,72 @@ inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsign
   return current;
 }
 
-// A warrior's next turn as a chain's handlers pass it, in one register: the
-// counter in the low 16 bits and, in a ring of more than one process, the
-// Next of the entry whose turn it is in the high 16 (no turn of the other
-// warrior changes it). The ring's walk then waits for one load a turn, not
-// also for a field just stored. A warrior of one process passes its bare
-// counter.
-constexpr unsigned TurnPc(unsigned turn) {
+// The batch loop
+// ==============
+// RunBatch runs steps as chains of handlers that call one another; this is
+// what a chain keeps, and what each part of it may rely on.
+//
+// The turn word. Each warrior's next turn travels in a handler argument of
+// its own (Turn), so that a turn of one warrior never moves the other's:
+//   - a warrior of one process: the bare counter, 0..MaxAddress;
+//   - a ring of more: the counter in the low 16 bits and, in the high 16, the
+//     Next of the entry whose turn it is. No turn of the other warrior changes
+//     that Next, and the ring's walk then waits for one load a turn, not also
+//     for a field just stored (engine_bench StepsPerSecond/
+//     SplitterVersusSplitter).
+// The stale entry. While a warrior has one process, its entry's Address is
+// not written turn by turn: the counter lives in the turn word alone, and
+// the entry is brought up to date when the ring changes (a split) or the
+// batch ends (RingCursor::Store).
+// The handler sets. Each warrior has two sets of 256 handlers: one for a
+// lone process (Alone: never looks at the ring, treats the turn word as a
+// bare counter) and one for a ring (reads Next from the turn word). The set
+// in ChainState::handlers[w] must always match RingCursor::Alone() of w, or
+// a turn word is read in the wrong form: only a split can end being alone
+// and only a death can start it, so those two are where the set is swapped.
+// Debug builds check it at every handler's entry.
+// The chain. A handler runs its warrior's turn and ends by calling the other
+// warrior's handler, as its last act, with the same arguments. Compiled as
+// a jump (a tail call; musttail where the compiler offers it), a step costs
+// one indirect jump and the chain needs no stack (engine_bench
+// StepsPerSecond/*). A compiler that makes real
+// calls (GCC at -O0) is bounded by ChainSteps frames.
+// What stays in memory. The ring state (RingCursor), the handler sets and
+// the hooks sit in ChainState, which the chain reaches through its first
+// argument; the core, the instruction about to run, both turn words and the
+// steps left are arguments, so in registers. The World is brought up to date
+// only when a batch ends: RunBatch's hooks may rely on the core and their
+// arguments alone.
+
+// A warrior's next turn, as above.
+using Turn = unsigned;
+
+constexpr unsigned TurnPc(Turn turn) {
   return turn & 0xffff;
 }
-constexpr unsigned TurnNext(unsigned turn) {
+constexpr unsigned TurnNext(Turn turn) {
   return turn >> 16;
 }
 
-// A warrior's queue state during a batch, one per warrior so that turns
-// alternate without swapping anything. The counter of the process whose turn
-// it is travels apart, in a register; while the warrior has one process its
-// entry's Address is brought up to date only when the ring changes or the
-// batch ends.
-class Side {
+// A warrior's place in its ring and its free chain during a batch, one per
+// warrior so that turns alternate without swapping anything. The counter of
+// the process whose turn it is travels apart, in the turn word.
+class RingCursor {
  public:
-  Side(World& world, unsigned w)
+  RingCursor(World& world, unsigned w)
       : current_(world.warriors[w].Current),
         queue_(world.warriors[w].Queue.data()),
         previous_(world.battle.Previous[w]),
         freeHead_(world.warriors[w].FreeHead) {}
 
-  void Store(World& world, unsigned w, unsigned turn) const {
+  void Store(World& world, unsigned w, Turn turn) const {
     queue_[current_].Address = static_cast<uint16_t>(TurnPc(turn));
     world.warriors[w].Current = static_cast<uint16_t>(current_);
     world.warriors[w].FreeHead = static_cast<uint16_t>(freeHead_);
     world.battle.Previous[w] = static_cast<uint16_t>(previous_);
   }
 
-  unsigned FirstTurn() const { return TurnOf(current_); }
+  Turn FirstTurn() const { return TurnOf(current_); }
   bool Alone() const { return previous_ == current_; }
 
   // Ends the turn of the current process, as r says, in a ring of more than
@@ -261,7 +296,7 @@ class Side {
   // turn that comes next. StaysRing: the ring is known to keep more than one
   // process, which spares the test.
   template <bool StaysRing>
-  [[gnu::always_inline]] unsigned PassInRing(Outcome r, unsigned nxt, unsigned maxProc) {
+  [[gnu::always_inline]] Turn PassInRing(Outcome r, unsigned nxt, unsigned maxProc) {
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
     previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
     current_ = nxt;
@@ -270,18 +305,19 @@ class Side {
   unsigned Current() const { return current_; }
 
  private:
-  unsigned TurnOf(unsigned entry) const {
+  Turn TurnOf(unsigned entry) const {
     return Alone() ? queue_[entry].Address : RingTurnOf(entry);
   }
   // The entry is read whole, as one load.
-  unsigned RingTurnOf(unsigned entry) const {
+  Turn RingTurnOf(unsigned entry) const {
     uint32_t word;
     std::memcpy(&word, &queue_[entry], sizeof word);
     return word;
   }
 
   // Current and Previous apart: side by side, GCC would store them as one
-  // vector, which takes twice the instructions.
+  // vector, which takes twice the instructions (the ring JMP handler went
+  // from 27 to 22; engine_bench StepsPerSecond/SplitterVersusSplitter).
   unsigned current_;
   QueueEntry* queue_;
   unsigned previous_;
@@ -289,115 +325,126 @@ class Side {
 };
 
 template <class Hooks>
-struct Batch;
+struct ChainState;
 
 template <class Hooks>
-using Handler = void (*)(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0,
-                         unsigned turn1, unsigned left);
+using ChainHandler = void (*)(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0,
+                              Turn turn1, unsigned left);
 
-// RunBatch's handlers call each other: each ends by dispatching the other
-// warrior's instruction, as a tail call, so that a step costs one indirect
-// jump. Each warrior has a set for when it has one process, which need not
-// look at the ring, and a set for a ring of more. A chain of them stops after
-// this many steps and returns, so that a compiler which makes real calls of
-// them needs only this many frames. Each stop costs a mispredicted branch and
-// a call, so a batch of the default Response (800) runs as one chain.
+// A chain stops after this many steps and returns, so that a compiler which
+// makes real calls needs only this many frames. Each stop costs a
+// mispredicted branch and a call, so a batch of the default Response (800)
+// runs as one chain (engine_bench StepsPerSecond/ImpVersusImp: 4.93x -> 5.12x
+// the plain switch when it went from 256 to 1024).
 inline constexpr unsigned ChainSteps = 1024;
 
 template <unsigned W, bool Alone, class Hooks>
-const Handler<Hooks>* HandlersOf();
+const ChainHandler<Hooks>* HandlersOf();
 
 // The set of handlers for warrior w's queue as it stands.
 template <class Hooks>
-const Handler<Hooks>* HandlersFor(unsigned w, const Side& side) {
-  if (w == 0) return side.Alone() ? HandlersOf<0, true, Hooks>() : HandlersOf<0, false, Hooks>();
-  return side.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
+const ChainHandler<Hooks>* HandlersFor(unsigned w, const RingCursor& ring) {
+  if (w == 0) return ring.Alone() ? HandlersOf<0, true, Hooks>() : HandlersOf<0, false, Hooks>();
+  return ring.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
 }
 
-// What the handlers of a chain share in memory; the two warriors' turns and
-// the steps left travel as arguments instead, each warrior's turn in its own
-// argument so that a turn need not swap them.
+// What the handlers of a chain share in memory.
 template <class Hooks>
-struct Batch {
-  Batch(World& world, Hooks& hooks)
+struct ChainState {
+  ChainState(World& world, Hooks& hooks)
       : machine(Machine::Of(world)),
         hooks(hooks),
-        sides{Side(world, 0), Side(world, 1)},
-        handlers{HandlersFor<Hooks>(0, sides[0]), HandlersFor<Hooks>(1, sides[1])},
-        turns{sides[0].FirstTurn(), sides[1].FirstTurn()},
+        rings{RingCursor(world, 0), RingCursor(world, 1)},
+        handlers{HandlersFor<Hooks>(0, rings[0]), HandlersFor<Hooks>(1, rings[1])},
+        turns{rings[0].FirstTurn(), rings[1].FirstTurn()},
         active(world.battle.ActiveWarrior) {}
 
   void Store(World& world) const {
-    for (unsigned w = 0; w < 2; ++w) sides[w].Store(world, w, turns[w]);
+    for (unsigned w = 0; w < 2; ++w) rings[w].Store(world, w, turns[w]);
     world.battle.ActiveWarrior = static_cast<uint8_t>(active);
   }
 
   Machine machine;
   Hooks& hooks;
-  std::array<Side, 2> sides;
-  std::array<const Handler<Hooks>*, 2> handlers;
-  std::array<unsigned, 2> turns;
+  std::array<RingCursor, 2> rings;
+  std::array<const ChainHandler<Hooks>*, 2> handlers;
+  // Between chains: the turn words and whose turn it is.
+  std::array<Turn, 2> turns;
   unsigned active;
   unsigned left = 0;  // of the last chain, when it stopped
   bool lastDied = false;
 };
 
+// The tail call that ends a handler: guaranteed where the compiler offers it
+// (clang; GCC from 15), left to the optimiser elsewhere (GCC 12 makes it a
+// jump at -O1 and above).
+#if defined(__clang__) && __has_cpp_attribute(clang::musttail)
+#define SKARMIX_TAIL_CALL [[clang::musttail]]
+#elif defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 15
+#define SKARMIX_TAIL_CALL __attribute__((musttail))
+#else
+#define SKARMIX_TAIL_CALL
+#endif
+
 // Warrior W's turn at instruction ir, then the turn of the other, while
 // left allows. turn0 and turn1 are the warriors' next turns. Alone says that
 // W has one process, whose entry in the ring may be stale.
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
-void Handle(Batch<Hooks>& batch, CoreCell* core, CellWord ir, unsigned turn0, unsigned turn1,
+void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, Turn turn1,
             unsigned left) {
-  const Machine m{core, batch.machine.coreSize, batch.machine.maxProc};
-  const unsigned turn = W == 0 ? turn0 : turn1;
+  assert((chain.rings[W].Alone() == Alone && chain.handlers[W] == HandlersOf<W, Alone, Hooks>()));
+  const Machine m{core, chain.machine.coreSize, chain.machine.maxProc};
+  const Turn turn = W == 0 ? turn0 : turn1;
   const unsigned pc = Alone ? turn : TurnPc(turn);
-  const unsigned waitingTurn = W == 0 ? turn1 : turn0;
-  const Outcome r = Execute<Op>(m, batch.hooks, W, pc, ir);
-  batch.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
+  const Turn waitingTurn = W == 0 ? turn1 : turn0;
+  const Outcome r = Execute<Op>(m, chain.hooks, W, pc, ir);
+  chain.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
   const bool lastDied = Alone && r.fate == Fate::Dies;
-  unsigned next = r.pc;
+  Turn next = r.pc;
   if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
-    Side& side = batch.sides[W];
+    RingCursor& ring = chain.rings[W];
     constexpr bool staysRing = !Alone && OpCode(Op) != DAT;
-    next = side.template PassInRing<staysRing>(r, Alone ? side.Current() : TurnNext(turn),
+    next = ring.template PassInRing<staysRing>(r, Alone ? ring.Current() : TurnNext(turn),
                                                m.maxProc);
     // Only a split can end being alone, only a death can start it.
     if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
-      batch.handlers[W] = HandlersFor<Hooks>(W, side);
+      chain.handlers[W] = HandlersFor<Hooks>(W, ring);
     }
   }
   if (--left == 0 || lastDied) [[unlikely]] {
-    batch.turns[W] = next;
-    batch.turns[1 - W] = waitingTurn;
-    batch.active = 1 - W;
-    batch.left = left;
-    batch.lastDied = lastDied;
+    chain.turns[W] = next;
+    chain.turns[1 - W] = waitingTurn;
+    chain.active = 1 - W;
+    chain.left = left;
+    chain.lastDied = lastDied;
     return;
   }
   const CellWord waitingIr = m.Load(TurnPc(waitingTurn));
-  return batch.handlers[1 - W][WordOp(waitingIr)](batch, core, waitingIr, W == 0 ? next : turn0,
-                                                  W == 0 ? turn1 : next, left);
+  SKARMIX_TAIL_CALL return chain.handlers[1 - W][WordOp(waitingIr)](
+      chain, core, waitingIr, W == 0 ? next : turn0, W == 0 ? turn1 : next, left);
 }
 
+#undef SKARMIX_TAIL_CALL
+
 template <unsigned W, bool Alone, class Hooks, size_t... Ops>
-constexpr std::array<Handler<Hooks>, 256> MakeHandlers(std::index_sequence<Ops...>) {
+constexpr std::array<ChainHandler<Hooks>, 256> MakeHandlers(std::index_sequence<Ops...>) {
   return {&Handle<static_cast<uint8_t>(Ops), W, Alone, Hooks>...};
 }
 
 template <unsigned W, bool Alone, class Hooks>
-const Handler<Hooks>* HandlersOf() {
-  static constexpr std::array<Handler<Hooks>, 256> handlers =
+const ChainHandler<Hooks>* HandlersOf() {
+  static constexpr std::array<ChainHandler<Hooks>, 256> handlers =
       MakeHandlers<W, Alone, Hooks>(std::make_index_sequence<256>{});
   return handlers.data();
 }
 
 // Runs a chain of at most `steps` steps from the warrior whose turn it is.
 template <class Hooks>
-void RunChain(Batch<Hooks>& batch, unsigned steps) {
-  const unsigned w = batch.active;
-  const CellWord ir = batch.machine.Load(TurnPc(batch.turns[w]));
-  batch.handlers[w][WordOp(ir)](batch, batch.machine.core, ir, batch.turns[0], batch.turns[1],
+void RunChain(ChainState<Hooks>& chain, unsigned steps) {
+  const unsigned w = chain.active;
+  const CellWord ir = chain.machine.Load(TurnPc(chain.turns[w]));
+  chain.handlers[w][WordOp(ir)](chain, chain.machine.core, ir, chain.turns[0], chain.turns[1],
                                 steps);
 }
 
@@ -436,20 +483,28 @@ bool ExecuteStep(World& world, Hooks& hooks) {
 template <class Hooks>
 bool RunBatch(World& world, Hooks& hooks) {
   using namespace step_detail;
-  Batch<Hooks> batch(world, hooks);
+  ChainState<Hooks> chain(world, hooks);
   unsigned left = world.battle.BatchLeft;
-  while (left > 0 && !batch.lastDied) {
+  while (left > 0 && !chain.lastDied) {
     const unsigned steps = std::min(left, ChainSteps);
-    RunChain(batch, steps);
-    left -= steps - batch.left;
+    RunChain(chain, steps);
+    left -= steps - chain.left;
   }
-  batch.Store(world);
+  chain.Store(world);
   world.battle.BatchLeft = static_cast<uint16_t>(left);
-  return batch.lastDied;
+  return chain.lastDied;
 }
 
-// Made once, in step_instances.cpp: the handlers take long to compile, and
-// the console loop, the tests and the benchmarks all use these.
+// Made once: the handlers take long to compile, and the console loop, the
+// tests and the benchmarks all use these. Each warrior's two handler sets
+// are made in a file of their own (step_handlers_0.cpp, step_handlers_1.cpp)
+// so that the three compile in parallel.
 extern template bool ExecuteStep<NoHooks>(World&, NoHooks&);
 extern template bool RunBatch<NoHooks>(World&, NoHooks&);
+namespace step_detail {
+extern template const ChainHandler<NoHooks>* HandlersOf<0, true, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<0, false, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, true, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, false, NoHooks>();
+}  // namespace step_detail
 }  // namespace skarmix

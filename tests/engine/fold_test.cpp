@@ -21,13 +21,10 @@ TEST(Fold, SumsAndDifferencesStayInTheCore) {
   }
 }
 
-TEST(Fold, DecrementAndAdvanceWrap) {
+TEST(Fold, DecrementWraps) {
   EXPECT_EQ(Decrement(0, 7999), 7999);
   EXPECT_EQ(Decrement(5, 7999), 4);
-  EXPECT_EQ(Advance(7999, 7999), 0);
-  EXPECT_EQ(Advance(5, 7999), 6);
   EXPECT_EQ(Decrement(0, 0), 0);
-  EXPECT_EQ(Advance(0, 0), 0);
 }
 
 }  // namespace

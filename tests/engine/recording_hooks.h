@@ -43,7 +43,15 @@ struct RecordingHooks {
 }  // namespace skarmix::test
 
 namespace skarmix {
-// Made once, in recording_hooks.cpp: the step's handlers take long to compile.
+// Made once, in recording_hooks.cpp and recording_handlers_0.cpp and _1.cpp:
+// the step's handlers take long to compile, and compile in parallel so.
 extern template bool ExecuteStep<test::RecordingHooks>(World&, test::RecordingHooks&);
 extern template bool RunBatch<test::RecordingHooks>(World&, test::RecordingHooks&);
+namespace step_detail {
+using test::RecordingHooks;
+extern template const ChainHandler<RecordingHooks>* HandlersOf<0, true, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<0, false, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<1, true, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<1, false, RecordingHooks>();
+}  // namespace step_detail
 }  // namespace skarmix

@@ -1,14 +1,15 @@
 // The step written plainly, the way the rules tell it: one switch on the
 // operation, one on each addressing mode, cells read field by field and the
 // queue state read and written where it lives in the World. The engine's
-// specialised step is checked against it, and the benchmarks measure it,
-// over a core of 6-byte cells, as the shape of conventional simulators.
+// specialised step is checked against it. It shares nothing with the engine
+// but the records: it folds with a remainder and decodes the operation byte
+// itself, so that a fault in the engine's helpers cannot hide from the
+// comparison.
 #pragma once
 
 #include <cstdint>
 
 #include "engine/cell.h"
-#include "engine/fold.h"
 #include "engine/state.h"
 #include "engine/step.h"
 
@@ -16,9 +17,21 @@ namespace skarmix::test {
 
 namespace reference_detail {
 
+// Addresses and fields wrap round the core: modulo CoreSize.
+inline unsigned Wrap(long value, unsigned coreSize) {
+  const long size = coreSize;
+  return static_cast<unsigned>((value % size + size) % size);
+}
+
+// The operation byte: code in the high four bits, then the A and B modes.
+struct Decoded {
+  explicit Decoded(uint8_t op) : code(op / 16), aMode(op / 4 % 4), bMode(op % 4) {}
+  unsigned code, aMode, bMode;
+};
+
 // Everything a core write does besides the write itself.
-template <class Hooks, class Cell, class Change>
-void WriteCell(Hooks& hooks, Cell* core, unsigned w, unsigned pc, unsigned address, WriteMark mark,
+template <class Hooks, class Change>
+void WriteCell(Hooks& hooks, CoreCell* core, unsigned w, unsigned pc, unsigned address, WriteMark mark,
                Change change) {
   hooks.BeforeCoreWrite(static_cast<int>(w), static_cast<uint16_t>(pc),
                         static_cast<uint16_t>(address));
@@ -29,33 +42,34 @@ void WriteCell(Hooks& hooks, Cell* core, unsigned w, unsigned pc, unsigned addre
 // The address an operand names; a predecrement writes its pointer cell on
 // the way. An immediate operand's address is given by the caller: the A-field
 // itself for the A operand, the executing instruction for the B operand.
-template <class Hooks, class Cell>
-unsigned OperandAddress(Cell* core, World& world, Hooks& hooks, unsigned pc, unsigned mode,
+template <class Hooks>
+unsigned OperandAddress(CoreCell* core, World& world, Hooks& hooks, unsigned pc, unsigned mode,
                         unsigned field, unsigned immediateAddress) {
   const unsigned coreSize = static_cast<unsigned>(world.settings.CoreSize());
-  const unsigned pointer = FoldSum(pc, field, coreSize);
+  const unsigned pointer = Wrap(long{pc} + field, coreSize);
   switch (mode) {
     case Immediate: return immediateAddress;
     case Direct: return pointer;
-    case Indirect: return FoldSum(pointer, core[pointer].B, coreSize);
+    case Indirect: return Wrap(long{pointer} + core[pointer].B, coreSize);
     default: {
-      const uint16_t decremented = Decrement(core[pointer].B, coreSize - 1);
+      const auto decremented = static_cast<uint16_t>(Wrap(long{core[pointer].B} - 1, coreSize));
       WriteCell(hooks, core, world.battle.ActiveWarrior, pc, pointer, WriteMark::Modify,
-                [decremented](Cell& c) { c.B = decremented; });
-      return FoldSum(pointer, decremented, coreSize);
+                [decremented](CoreCell& c) { c.B = decremented; });
+      return Wrap(long{pointer} + decremented, coreSize);
     }
   }
 }
 
 }  // namespace reference_detail
 
-// One step of battle.ActiveWarrior, with ExecuteStep's contract, over the
-// given core: cells with the fields Op, A and B, compared by ==.
-template <class Hooks, class Cell>
-bool ReferenceStep(Cell* core, World& world, Hooks& hooks) {
+// One step of battle.ActiveWarrior, with ExecuteStep's contract.
+template <class Hooks>
+bool ReferenceStep(World& world, Hooks& hooks) {
+  using Cell = CoreCell;
+  Cell* const core = world.arena.Core.data();
   using reference_detail::OperandAddress;
+  using reference_detail::Wrap;
   const unsigned coreSize = static_cast<unsigned>(world.settings.CoreSize());
-  const unsigned maxAddress = coreSize - 1;
   const unsigned w = world.battle.ActiveWarrior;
   Warrior& warrior = world.warriors[w];
   uint16_t& previous = world.battle.Previous[w];
@@ -64,35 +78,42 @@ bool ReferenceStep(Cell* core, World& world, Hooks& hooks) {
   QueueEntry& process = queue[cur];
   const unsigned nxt = process.Next;
   const unsigned pc = process.Address;
-  const uint16_t following = Advance(pc, maxAddress);
+  const auto following = static_cast<uint16_t>(Wrap(long{pc} + 1, coreSize));
   process.Address = following;
 
   const Cell ir = core[pc];
-  const bool aImmediate = AMode(ir.Op) == Immediate;
-  const unsigned aAddress = OperandAddress(core, world, hooks, pc, AMode(ir.Op), ir.A, ir.A);
+  const reference_detail::Decoded op(ir.Op);
+  const bool aImmediate = op.aMode == Immediate;
+  const unsigned aAddress = OperandAddress(core, world, hooks, pc, op.aMode, ir.A, ir.A);
   const Cell ac = core[aAddress];
-  const unsigned bAddress = OperandAddress(core, world, hooks, pc, BMode(ir.Op), ir.B, pc);
+  const unsigned bAddress = OperandAddress(core, world, hooks, pc, op.bMode, ir.B, pc);
   Cell bc = core[bAddress];
-  if (BMode(ir.Op) == Immediate) bc = ir;
+  if (op.bMode == Immediate) bc = ir;
   const auto jump = [&] { process.Address = static_cast<uint16_t>(aAddress); };
-  const auto skip = [&] { process.Address = Advance(following, maxAddress); };
+  const auto skip = [&] {
+    process.Address = static_cast<uint16_t>(Wrap(long{following} + 1, coreSize));
+  };
   const auto write = [&](WriteMark mark, auto change) {
     reference_detail::WriteCell(hooks, core, w, pc, bAddress, mark, change);
   };
-  const auto arithmetic = [&](auto fold) {
+  // ADD and SUB: sign +1 or -1 for the A operand's fields.
+  const auto arithmetic = [&](long sign) {
+    const auto fold = [&](unsigned x, unsigned y) {
+      return static_cast<uint16_t>(Wrap(x + sign * y, coreSize));
+    };
     write(WriteMark::BModify, [&](Cell& c) {
       if (aImmediate) {
-        c.B = fold(bc.B, ir.A, coreSize);
+        c.B = fold(bc.B, ir.A);
       } else {
-        c.A = fold(bc.A, ac.A, coreSize);
-        c.B = fold(bc.B, ac.B, coreSize);
+        c.A = fold(bc.A, ac.A);
+        c.B = fold(bc.B, ac.B);
       }
     });
   };
 
   bool died = false;
   bool lastDied = false;
-  switch (OpCode(ir.Op)) {
+  switch (op.code) {
     case DAT:
       died = true;
       if (previous == cur) {
@@ -112,8 +133,8 @@ bool ReferenceStep(Cell* core, World& world, Hooks& hooks) {
         hooks.AfterCellCopy(static_cast<int>(w), static_cast<uint16_t>(bAddress));
       }
       break;
-    case ADD: arithmetic(FoldSum); break;
-    case SUB: arithmetic(FoldDifference); break;
+    case ADD: arithmetic(1); break;
+    case SUB: arithmetic(-1); break;
     case CMP:
       if (aImmediate ? ir.A == bc.B : ac == bc) skip();
       break;
@@ -128,7 +149,7 @@ bool ReferenceStep(Cell* core, World& world, Hooks& hooks) {
       if (bc.B == 0) jump();
       break;
     case DJN: {
-      const uint16_t count = Decrement(bc.B, maxAddress);
+      const auto count = static_cast<uint16_t>(Wrap(long{bc.B} - 1, coreSize));
       write(WriteMark::BModify, [count](Cell& c) { c.B = count; });
       if (count != 0) jump();
       break;
@@ -151,11 +172,6 @@ bool ReferenceStep(Cell* core, World& world, Hooks& hooks) {
   warrior.Current = static_cast<uint16_t>(nxt);
   world.battle.ActiveWarrior = static_cast<uint8_t>(1 - w);
   return lastDied;
-}
-
-template <class Hooks>
-bool ReferenceStep(World& world, Hooks& hooks) {
-  return ReferenceStep(world.arena.Core.data(), world, hooks);
 }
 
 }  // namespace skarmix::test

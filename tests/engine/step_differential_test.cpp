@@ -70,7 +70,7 @@ void RandomRing(World& world, int w, int processes, std::mt19937& random) {
 }
 
 // Fields anywhere in the core, or near their cell so that processes meet.
-void RandomState(World& world, std::mt19937& random, bool nearFields) {
+void RandomCore(World& world, std::mt19937& random, bool nearFields) {
   const int coreSize = world.settings.CoreSize();
   std::uniform_int_distribution<unsigned> byte(0, 255);
   std::uniform_int_distribution<int> anywhere(0, coreSize - 1);
@@ -82,6 +82,12 @@ void RandomState(World& world, std::mt19937& random, bool nearFields) {
   for (int address = 0; address < coreSize; ++address) {
     world.arena.Core[address] = {static_cast<uint8_t>(byte(random)), field(), field()};
   }
+}
+
+// A random core, random rings and a random warrior to move.
+void RandomState(World& world, std::mt19937& random, bool nearFields) {
+  RandomCore(world, random, nearFields);
+  std::uniform_int_distribution<unsigned> byte(0, 255);
   std::uniform_int_distribution<int> processes(1, std::min<int>(world.settings.MaxProc, 12));
   for (int w = 0; w < 2; ++w) RandomRing(world, w, processes(random), random);
   world.battle.ActiveWarrior = static_cast<uint8_t>(byte(random) % 2);
@@ -124,11 +130,11 @@ void RandomState(World& world, std::mt19937& random, bool nearFields) {
 }
 
 // A batch's size: mostly short ones, to meet batch ends in every state,
-// some long.
-uint16_t RandomBatch(std::mt19937& random) {
+// some long (up to `longest`, across many chain ends).
+uint16_t RandomBatch(std::mt19937& random, int longest) {
   std::uniform_int_distribution<int> kind(0, 3);
   std::uniform_int_distribution<int> shortBatch(0, 12);
-  std::uniform_int_distribution<int> longBatch(0, 3000);
+  std::uniform_int_distribution<int> longBatch(0, longest);
   return static_cast<uint16_t>(kind(random) == 0 ? shortBatch(random) : longBatch(random));
 }
 
@@ -152,26 +158,39 @@ bool StepByStepBatch(World& world, Hooks& hooks) {
   return false;
 }
 
-// Runs rounds from random states in three copies, through the reference,
-// RunBatch and ExecuteStep, until `steps` steps have run in each; a round
-// ends when a warrior loses its last process or after `roundSteps`. The
-// hooks of each copy are made by makeHooks(world).
+// What RandomState sets, copied from one World of the same settings into
+// another: the core, both queues up to entry MaxProc, the queue state.
+void CopyState(const World& from, World& to) {
+  std::copy_n(from.arena.Core.begin(), from.settings.CoreSize(), to.arena.Core.begin());
+  for (int w = 0; w < 2; ++w) {
+    const Warrior& source = from.warriors[w];
+    Warrior& target = to.warriors[w];
+    std::copy_n(source.Queue.begin(), from.settings.MaxProc + 1, target.Queue.begin());
+    target.Current = source.Current;
+    target.FreeHead = source.FreeHead;
+  }
+  to.battle = from.battle;
+}
+
+// The same World run by the reference, by RunBatch and by ExecuteStep, each
+// with its hooks, made by makeHooks(world) at each round.
 template <class MakeHooks>
-void RunDifferential(const Config& c, long steps, long roundSteps, std::mt19937& random,
-                     MakeHooks makeHooks) {
-  long total = 0;
-  for (int round = 0; total < steps; ++round) {
-    SCOPED_TRACE(Describe(c) + ", round " + std::to_string(round));
-    TestWorld reference(c.coreSize, c.maxProc);
-    RandomState(reference.world(), random, round % 2 == 0);
-    TestWorld batched(c.coreSize, c.maxProc);
-    TestWorld single(c.coreSize, c.maxProc);
-    batched.world() = single.world() = reference.world();
+struct ThreeWorlds {
+  ThreeWorlds(const Config& c, MakeHooks makeHooks)
+      : reference(c.coreSize, c.maxProc),
+        batched(c.coreSize, c.maxProc),
+        single(c.coreSize, c.maxProc),
+        makeHooks(makeHooks) {}
+
+  // Runs a round of at most roundSteps steps in batches of random sizes,
+  // comparing states and hooks after each batch; adds the steps it ran to
+  // total.
+  void RunRound(long roundSteps, int longestBatch, std::mt19937& random, long& total) {
     auto referenceHooks = makeHooks(reference.world());
     auto batchedHooks = makeHooks(batched.world());
     auto singleHooks = makeHooks(single.world());
     for (long roundTotal = 0; roundTotal < roundSteps;) {
-      const uint16_t size = RandomBatch(random);
+      const uint16_t size = RandomBatch(random, longestBatch);
       for (TestWorld* t : {&reference, &batched, &single}) t->world().battle.BatchLeft = size;
       const bool died = ReferenceBatch(reference.world(), referenceHooks);
       ASSERT_EQ(RunBatch(batched.world(), batchedHooks), died) << "after " << roundTotal;
@@ -186,8 +205,30 @@ void RunDifferential(const Config& c, long steps, long roundSteps, std::mt19937&
       const long ran = size - reference.world().battle.BatchLeft;
       roundTotal += ran;
       total += ran;
-      if (died) break;
+      if (died) return;
     }
+  }
+
+  TestWorld reference, batched, single;
+  MakeHooks makeHooks;
+};
+
+// Runs rounds from random states until `steps` steps have run in each
+// World; a round ends when a warrior loses its last process or after
+// `roundSteps`. The Worlds are made once and given a new random state each
+// round.
+template <class MakeHooks>
+void RunDifferential(const Config& c, long steps, long roundSteps, std::mt19937& random,
+                     MakeHooks makeHooks) {
+  ThreeWorlds<MakeHooks> worlds(c, makeHooks);
+  long total = 0;
+  for (int round = 0; total < steps; ++round) {
+    SCOPED_TRACE(Describe(c) + ", round " + std::to_string(round));
+    RandomState(worlds.reference.world(), random, round % 2 == 0);
+    CopyState(worlds.reference.world(), worlds.batched.world());
+    CopyState(worlds.reference.world(), worlds.single.world());
+    worlds.RunRound(roundSteps, 3000, random, total);
+    if (::testing::Test::HasFatalFailure()) return;
   }
 }
 
@@ -205,6 +246,36 @@ TEST(StepDifferential, HooksSeeTheSameCallsAsTheReference) {
     RunDifferential(c, StepsPerConfig / 20, 2'000, random,
                     [](const World& world) { return RecordingHooks(world); });
     if (HasFatalFailure()) return;
+  }
+}
+
+// Rounds in a row on the same three Worlds, as a battle runs them: each
+// round starts from what the last one left (its queues reset as the run
+// loop resets them, a fresh random core, one process each) and runs in
+// batches up to the longest a batch can be, many chains each.
+TEST(StepDifferential, AgreesAcrossRoundsOnTheSameWorlds) {
+  std::mt19937 random(88);
+  for (const Config& c : AllConfigs()) {
+    ThreeWorlds worlds(c, [](const World&) { return NoHooks{}; });
+    std::uniform_int_distribution<unsigned> anywhere(0, c.coreSize - 1);
+    long total = 0;
+    // Random cores end most rounds soon: at least 12 rounds, more until
+    // the steps add up.
+    for (int round = 0; round < 12 || (total < StepsPerConfig && round < 1000); ++round) {
+      SCOPED_TRACE(Describe(c) + ", round " + std::to_string(round));
+      World& reference = worlds.reference.world();
+      RandomCore(reference, random, round % 2 == 0);
+      const std::array<unsigned, 2> starts = {anywhere(random), anywhere(random)};
+      for (TestWorld* t : {&worlds.reference, &worlds.batched, &worlds.single}) {
+        if (t != &worlds.reference) {
+          std::copy_n(reference.arena.Core.begin(), c.coreSize, t->world().arena.Core.begin());
+        }
+        for (int w = 0; w < 2; ++w) t->Start(w, starts[w]);
+        t->world().battle.ActiveWarrior = static_cast<uint8_t>(round % 2);
+      }
+      worlds.RunRound(StepsPerConfig, 65535, random, total);
+      if (HasFatalFailure()) return;
+    }
   }
 }
 

@@ -1,0 +1,7 @@
+// Warrior 1's handler sets of the bare step (see step.h's end).
+#include "engine/step.h"
+
+namespace skarmix::step_detail {
+template const ChainHandler<NoHooks>* HandlersOf<0, true, NoHooks>();
+template const ChainHandler<NoHooks>* HandlersOf<0, false, NoHooks>();
+}  // namespace skarmix::step_detail

@@ -1,0 +1,7 @@
+// Warrior 1's handler sets with the recording hooks.
+#include "recording_hooks.h"
+
+namespace skarmix::step_detail {
+template const ChainHandler<test::RecordingHooks>* HandlersOf<0, true, test::RecordingHooks>();
+template const ChainHandler<test::RecordingHooks>* HandlersOf<0, false, test::RecordingHooks>();
+}  // namespace skarmix::step_detail

@@ -1,0 +1,7 @@
+// Warrior 2's handler sets with the recording hooks.
+#include "recording_hooks.h"
+
+namespace skarmix::step_detail {
+template const ChainHandler<test::RecordingHooks>* HandlersOf<1, true, test::RecordingHooks>();
+template const ChainHandler<test::RecordingHooks>* HandlersOf<1, false, test::RecordingHooks>();
+}  // namespace skarmix::step_detail
