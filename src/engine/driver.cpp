@@ -48,6 +48,14 @@ void SetLocation(Warrior& warrior, uint16_t location, int coreSize) {
   warrior.Queue[warrior.Current].Address = warrior.Location;
 }
 
+// Word by word: cell by cell, the compiler stores each field apart.
+void ClearCore(World& world) {
+  const CellWord empty = LoadCellWord(EmptyCell);
+  CoreCell* const core = world.arena.Core.data();
+  for (int address = 0; address < world.settings.CoreSize(); ++address)
+    StoreCellWord(core[address], empty);
+}
+
 }  // namespace
 
 int32_t StepBudget(const Settings& settings) {
@@ -63,7 +71,7 @@ void ResetRound(World& world) {
 
 void PlaceWarriors(World& world, Random& random) {
   const int coreSize = world.settings.CoreSize();
-  std::fill_n(world.arena.Core.begin(), coreSize, EmptyCell);
+  ClearCore(world);
 
   Warrior& first = world.warriors[0];
   Warrior& second = world.warriors[1];

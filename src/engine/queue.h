@@ -12,12 +12,18 @@
 
 namespace skarmix {
 
-// Once per battle, after the queues are allocated: clears the scores and
-// resets both queues.
+// The Address of a free entry that has not been handed out since the queue
+// was last reset; no counter ever holds it.
+inline constexpr uint16_t UnusedEntryMark = 0xffff;
+
+// Once per battle, after the queues are allocated and MaxProc is set:
+// clears the scores and resets both queues, every entry up to MaxProc.
 void InitQueues(World& world);
 
 // Every round, before placement: one process in entry 0 (its Address is left
-// for placement to set) and every other entry up to MaxProc free.
+// for placement to set) and every other entry up to MaxProc free, in order.
+// Costs what the last round handed out: it relies on the queue having been
+// left by InitQueues and the step since, as a round leaves it.
 void ResetQueue(World& world, int w);
 
 // Links from entry `from` to entry `to` along warrior w's ring, at least one;

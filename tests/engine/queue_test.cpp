@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 #include <vector>
 
@@ -20,9 +21,10 @@ TEST(Queue, ResetLeavesOneProcessAndChainsTheRestUpToMaxProc) {
       SCOPED_TRACE(testing::Message() << maxProc << (battle ? ", new battle" : ", new round"));
       TestWorld t(8000, maxProc);
       World& world = t.world();
-      // Leftovers of an earlier round.
+      // Leftovers of an earlier round that handed out every entry it could:
+      // all but entry MaxProc.
       for (Warrior& warrior : world.warriors) {
-        for (QueueEntry& entry : warrior.Queue) entry = {77, 3};
+        std::fill_n(warrior.Queue.begin(), maxProc, QueueEntry{77, 3});
         warrior.Current = 3;
         warrior.FreeHead = 4;
         warrior.Wins = 4;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/queue.h"
 #include "engine/step.h"
 #include "recording_hooks.h"
 #include "reference_step.h"
@@ -252,11 +253,15 @@ TEST(StepDifferential, HooksSeeTheSameCallsAsTheReference) {
 // Rounds in a row on the same three Worlds, as a battle runs them: each
 // round starts from what the last one left (its queues reset as the run
 // loop resets them, a fresh random core, one process each) and runs in
-// batches up to the longest a batch can be, many chains each.
+// batches up to the longest a batch can be, many chains each. Every third
+// round both warriors start on a SPL 0, which fills their queues. The queues
+// a round starts with must be those of a battle's first round: the reset
+// redoes only what the last round handed out.
 TEST(StepDifferential, AgreesAcrossRoundsOnTheSameWorlds) {
   std::mt19937 random(88);
   for (const Config& c : AllConfigs()) {
     ThreeWorlds worlds(c, [](const World&) { return NoHooks{}; });
+    TestWorld fresh(c.coreSize, c.maxProc);
     std::uniform_int_distribution<unsigned> anywhere(0, c.coreSize - 1);
     long total = 0;
     // Random cores end most rounds soon: at least 12 rounds, more until
@@ -266,13 +271,19 @@ TEST(StepDifferential, AgreesAcrossRoundsOnTheSameWorlds) {
       World& reference = worlds.reference.world();
       RandomCore(reference, random, round % 2 == 0);
       const std::array<unsigned, 2> starts = {anywhere(random), anywhere(random)};
-      for (TestWorld* t : {&worlds.reference, &worlds.batched, &worlds.single}) {
+      if (round % 3 == 2) {
+        for (unsigned start : starts) reference.arena.Core[start] = worlds.reference.Cell("SPL 0,0");
+      }
+      InitQueues(fresh.world());
+      for (TestWorld* t : {&worlds.reference, &worlds.batched, &worlds.single, &fresh}) {
         if (t != &worlds.reference) {
           std::copy_n(reference.arena.Core.begin(), c.coreSize, t->world().arena.Core.begin());
         }
         for (int w = 0; w < 2; ++w) t->Start(w, starts[w]);
         t->world().battle.ActiveWarrior = static_cast<uint8_t>(round % 2);
+        t->world().battle.BatchLeft = 0;
       }
+      ASSERT_TRUE(SameState(fresh.world(), reference)) << "reset after the last round";
       worlds.RunRound(StepsPerConfig, 65535, random, total);
       if (HasFatalFailure()) return;
     }
