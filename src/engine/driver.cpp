@@ -48,12 +48,13 @@ void SetLocation(Warrior& warrior, uint16_t location, int coreSize) {
   warrior.Queue[warrior.Current].Address = warrior.Location;
 }
 
-// Word by word: cell by cell, the compiler stores each field apart.
-void ClearCore(World& world) {
+// Word by word, to a bound held apart: cell by cell the compiler stores each
+// field apart, and with the bound in the World it reloads it after every
+// store, which may have changed it.
+void ClearCore(World& world, int coreSize) {
   const CellWord empty = LoadCellWord(EmptyCell);
   CoreCell* const core = world.arena.Core.data();
-  for (int address = 0; address < world.settings.CoreSize(); ++address)
-    StoreCellWord(core[address], empty);
+  for (int address = 0; address < coreSize; ++address) StoreCellWord(core[address], empty);
 }
 
 }  // namespace
@@ -71,7 +72,7 @@ void ResetRound(World& world) {
 
 void PlaceWarriors(World& world, Random& random) {
   const int coreSize = world.settings.CoreSize();
-  ClearCore(world);
+  ClearCore(world, coreSize);
 
   Warrior& first = world.warriors[0];
   Warrior& second = world.warriors[1];
