@@ -5,8 +5,10 @@
 //   A-field, B-field: unsigned 16 bits, always in 0..MaxAddress
 //
 // A cell fills 8 bytes, so the step can read and write it as one word
-// (little-endian, bytes 1, 6 and 7 padding of no meaning):
-//   bits 0-7 operation byte | 16-31 A-field | 32-47 B-field
+// (little-endian, byte 1 padding of no meaning):
+//   bits 0-7 operation byte | 16-31 A-field | 32-47 B-field | 48-63 zero
+// The top is held at zero so that the B-field is the word shifted, without
+// a mask; the step's writes keep it so.
 #pragma once
 
 #include <array>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 namespace skarmix {
 
@@ -46,10 +49,12 @@ struct alignas(8) CoreCell {
   uint8_t Op;
   uint16_t A;
   uint16_t B;
+  uint16_t Top = 0;
   friend constexpr bool operator==(const CoreCell&, const CoreCell&) = default;
 };
 
-static_assert(sizeof(CoreCell) == 8 && offsetof(CoreCell, A) == 2 && offsetof(CoreCell, B) == 4);
+static_assert(sizeof(CoreCell) == 8 && offsetof(CoreCell, A) == 2 && offsetof(CoreCell, B) == 4 &&
+              std::is_trivially_copyable_v<CoreCell>);
 static_assert(std::endian::native == std::endian::little);
 
 // A cell as one word, the form in which the step reads and writes the core.
@@ -63,8 +68,10 @@ inline CellWord LoadCellWord(const CoreCell& cell) {
   std::memcpy(&word, &cell, sizeof word);
   return word;
 }
+// CoreCell is trivially copyable; the cast only tells GCC that Top's
+// initialiser is no reason to warn.
 inline void StoreCellWord(CoreCell& cell, CellWord word) {
-  std::memcpy(&cell, &word, sizeof word);
+  std::memcpy(static_cast<void*>(&cell), &word, sizeof word);
 }
 constexpr uint8_t WordOp(CellWord word) {
   return static_cast<uint8_t>(word);
@@ -73,7 +80,7 @@ constexpr unsigned WordA(CellWord word) {
   return static_cast<uint16_t>(word >> 16);
 }
 constexpr unsigned WordB(CellWord word) {
-  return static_cast<uint16_t>(word >> 32);
+  return static_cast<unsigned>(word >> 32);
 }
 constexpr CellWord WithWordA(CellWord word, unsigned a) {
   return (word & ~(CellWord{0xffff} << 16)) | CellWord{a} << 16;

@@ -59,29 +59,66 @@ struct NoHooks {
 
 namespace step_detail {
 
-// What a step reads but never changes during a battle.
+// What a step reads but never changes during a battle. Addresses are
+// reckoned in full words: the core is indexed by them, and a narrower type
+// would cost a widening at each use.
 struct Machine {
   static Machine Of(World& world) {
-    return {world.arena.Core.data(), static_cast<unsigned>(world.settings.CoreSize()),
+    return {world.arena.Core.data(), static_cast<size_t>(world.settings.CoreSize()),
             static_cast<unsigned>(world.settings.MaxProc)};
   }
-  CellWord Load(unsigned address) const { return LoadCellWord(core[address]); }
-  unsigned MaxAddress() const { return coreSize - 1; }
-  // Advance against the core size, which is at hand, not MaxAddress.
-  unsigned Advance(unsigned pc) const { return pc + 1 == coreSize ? 0 : pc + 1; }
+  CellWord Load(size_t address) const { return LoadCellWord(core[address]); }
+  // Against the core size, not by a table: the counter's advance is on the
+  // path from one turn of a process to its next.
+  size_t Advance(size_t pc) const { return pc + 1 == coreSize ? 0 : pc + 1; }
 
   CoreCell* core;
-  unsigned coreSize;
+  size_t coreSize;
   unsigned maxProc;
 };
+
+// How a sum is folded back into the core. By a compare and a correction,
+// the shorter path from a read to the address of the next write; or by one
+// load from Arena::Folds, fewer instructions. A lone process is bound by
+// the instructions a step takes: the table. In a ring, processes often
+// stand on the same cells, so that a turn reads what the turn before wrote
+// and waits for its address: the compare (engine_bench StepsPerSecond/
+// ImpVersusImp and SplitterVersusImp measure the two).
+enum class FoldBy : uint8_t { Compare, Table };
+
+template <FoldBy By>
+struct Folding : Machine {
+  // x mod coreSize, for x below 2 coreSize.
+  size_t Fold(size_t x) const {
+    if constexpr (By == FoldBy::Table) {
+      const auto* folds = reinterpret_cast<const uint16_t*>(core) - FoldEntries;
+      return folds[x];
+    } else {
+      return x >= coreSize ? x - coreSize : x;
+    }
+  }
+  size_t Sum(size_t p, size_t f) const { return Fold(p + f); }
+  size_t Difference(size_t x, size_t y) const { return Fold(x + coreSize - y); }
+  size_t Decrement(size_t v) const { return Fold(v + coreSize - 1); }
+};
+
+// Makes Arena::Folds for the core size, unless it was made for it.
+inline void PrepareFolds(World& world) {
+  const int coreSize = world.settings.CoreSize();
+  Arena& arena = world.arena;
+  if (arena.FoldsFor == coreSize) return;
+  assert(reinterpret_cast<const uint16_t*>(arena.Core.data()) - FoldEntries == arena.Folds.data());
+  for (int x = 0; x < 2 * coreSize; ++x) arena.Folds[x] = static_cast<uint16_t>(x % coreSize);
+  arena.FoldsFor = coreSize;
+}
 
 // What an instruction does to its process besides setting its counter.
 enum class Fate : uint8_t { Continue, Dies, Splits };
 
 struct Outcome {
-  unsigned pc;  // where the process goes on
+  size_t pc;  // where the process goes on
   Fate fate = Fate::Continue;
-  unsigned spawn = 0;  // where a new process starts, for Splits
+  size_t spawn = 0;  // where a new process starts, for Splits
 };
 
 // Cells are written whole: a narrow write followed by a whole read of the
@@ -89,7 +126,7 @@ struct Outcome {
 // StepsPerSecond pairs measure it).
 template <class Hooks>
 [[gnu::always_inline]] inline void WriteWord(const Machine& m, Hooks& hooks, unsigned w,
-                                             unsigned pc, unsigned address, WriteMark mark,
+                                             size_t pc, size_t address, WriteMark mark,
                                              CellWord word) {
   hooks.BeforeCoreWrite(static_cast<int>(w), static_cast<uint16_t>(pc),
                         static_cast<uint16_t>(address));
@@ -100,48 +137,47 @@ template <class Hooks>
 // The address an operand names; a predecrement writes its pointer cell on
 // the way. An immediate operand's address is given by the caller: the A-field
 // itself for the A operand, the executing instruction for the B operand.
-template <unsigned Mode, class Hooks>
-[[gnu::always_inline]] inline unsigned OperandAddress(const Machine& m, Hooks& hooks, unsigned w,
-                                                      unsigned pc, unsigned field,
-                                                      unsigned immediateAddress) {
+template <unsigned Mode, class Folding, class Hooks>
+[[gnu::always_inline]] inline size_t OperandAddress(const Folding& m, Hooks& hooks, unsigned w,
+                                                    size_t pc, size_t field,
+                                                    size_t immediateAddress) {
   if constexpr (Mode == Immediate) return immediateAddress;
-  const unsigned pointer = FoldSum(pc, field, m.coreSize);
+  const size_t pointer = m.Sum(pc, field);
   if constexpr (Mode == Direct) return pointer;
   const CellWord cell = m.Load(pointer);
-  if constexpr (Mode == Indirect) return FoldSum(pointer, WordB(cell), m.coreSize);
-  const unsigned decremented = Decrement(WordB(cell), m.MaxAddress());
+  if constexpr (Mode == Indirect) return m.Sum(pointer, WordB(cell));
+  const size_t decremented = m.Decrement(WordB(cell));
   WriteWord(m, hooks, w, pc, pointer, WriteMark::Modify, WithWordB(cell, decremented));
-  return FoldSum(pointer, decremented, m.coreSize);
+  return m.Sum(pointer, decremented);
 }
 
 // The handler of operation byte Op: instruction ir at pc, executed by
 // warrior w.
-template <uint8_t Op, class Hooks>
-[[gnu::always_inline]] inline Outcome Execute(const Machine& m, Hooks& hooks, unsigned w,
-                                              unsigned pc, CellWord ir) {
+template <uint8_t Op, class Folding, class Hooks>
+[[gnu::always_inline]] inline Outcome Execute(const Folding& m, Hooks& hooks, unsigned w,
+                                              size_t pc, CellWord ir) {
   constexpr unsigned code = OpCode(Op);
   constexpr unsigned aMode = AMode(Op);
   constexpr unsigned bMode = BMode(Op);
   constexpr bool aImmediate = aMode == Immediate;
-  const unsigned coreSize = m.coreSize;
 
   // The A cell is copied before the B operand, whose predecrement may write
   // it. A direct A-field of 0 names the instruction, which is at hand.
   constexpr bool usesACell =
       !aImmediate && (code == MOV || code == ADD || code == SUB || code == CMP || code == SLT);
-  unsigned aAddress = pc;
+  size_t aAddress = pc;
   CellWord ac = ir;
   if (aMode != Direct || !usesACell || WordA(ir) != 0) {
     aAddress = OperandAddress<aMode>(m, hooks, w, pc, WordA(ir), WordA(ir));
     if constexpr (usesACell) ac = m.Load(aAddress);
   }
-  const unsigned bAddress = OperandAddress<bMode>(m, hooks, w, pc, WordB(ir), pc);
+  const size_t bAddress = OperandAddress<bMode>(m, hooks, w, pc, WordB(ir), pc);
   // An immediate B operand's cell is IR as fetched. The A operand's
   // predecrement may have changed the B-field of that cell in the core since,
   // but every write to it replaces the B-field, so IR serves as its base too.
   CellWord bc = ir;
   if constexpr (bMode != Immediate) bc = m.Load(bAddress);
-  const unsigned following = m.Advance(pc);
+  const size_t following = m.Advance(pc);
 
   const auto write = [&](WriteMark mark, CellWord word) {
     WriteWord(m, hooks, w, pc, bAddress, mark, word);
@@ -151,10 +187,10 @@ template <uint8_t Op, class Hooks>
   // ADD and SUB: the B-field, or both fields when the A operand is a cell.
   const auto arithmetic = [&](auto fold) {
     if constexpr (aImmediate) {
-      write(WriteMark::BModify, WithWordB(bc, fold(WordB(bc), WordA(ir), coreSize)));
+      write(WriteMark::BModify, WithWordB(bc, fold(WordB(bc), WordA(ir))));
     } else {
-      const CellWord sum = WithWordA(bc, fold(WordA(bc), WordA(ac), coreSize));
-      write(WriteMark::BModify, WithWordB(sum, fold(WordB(bc), WordB(ac), coreSize)));
+      const CellWord sum = WithWordA(bc, fold(WordA(bc), WordA(ac)));
+      write(WriteMark::BModify, WithWordB(sum, fold(WordB(bc), WordB(ac))));
     }
     return Outcome{following};
   };
@@ -169,15 +205,15 @@ template <uint8_t Op, class Hooks>
         hooks.AfterCellCopy(static_cast<int>(w), static_cast<uint16_t>(bAddress));
       }
       return {following};
-    case ADD: return arithmetic(FoldSum);
-    case SUB: return arithmetic(FoldDifference);
+    case ADD: return arithmetic([&](size_t x, size_t y) { return m.Sum(x, y); });
+    case SUB: return arithmetic([&](size_t x, size_t y) { return m.Difference(x, y); });
     case CMP: return skipIf(aImmediate ? WordA(ir) == WordB(bc) : ((ac ^ bc) & CellWordBits) == 0);
     case SLT: return skipIf((aImmediate ? WordA(ir) : WordB(ac)) < WordB(bc));
     case JMP: return {aAddress};
     case JMN: return jumpIf(WordB(bc) != 0);
     case JMZ: return jumpIf(WordB(bc) == 0);
     case DJN: {
-      const unsigned count = Decrement(WordB(bc), m.MaxAddress());
+      const size_t count = m.Decrement(WordB(bc));
       write(WriteMark::BModify, WithWordB(bc, count));
       return jumpIf(count != 0);
     }
@@ -189,7 +225,7 @@ template <uint8_t Op, class Hooks>
 // ExecuteStep's handlers, one call each through a table.
 template <uint8_t Op, class Hooks>
 Outcome Instruction(const Machine& m, Hooks& hooks, unsigned w, unsigned pc, CellWord ir) {
-  return Execute<Op>(m, hooks, w, pc, ir);
+  return Execute<Op>(Folding<FoldBy::Compare>{m}, hooks, w, pc, ir);
 }
 
 template <class Hooks, size_t... Ops>
@@ -261,13 +297,13 @@ inline unsigned Relink(QueueEntry* queue, unsigned current, unsigned nxt, unsign
 // arguments alone.
 
 // A warrior's next turn, as above.
-using Turn = unsigned;
+using Turn = size_t;
 
-constexpr unsigned TurnPc(Turn turn) {
+constexpr size_t TurnPc(Turn turn) {
   return turn & 0xffff;
 }
 constexpr unsigned TurnNext(Turn turn) {
-  return turn >> 16;
+  return static_cast<unsigned>(turn >> 16);
 }
 
 // A warrior's place in its ring and its free chain during a batch, one per
@@ -392,10 +428,12 @@ struct ChainState {
 template <uint8_t Op, unsigned W, bool Alone, class Hooks>
 void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, Turn turn1,
             unsigned left) {
-  assert((chain.rings[W].Alone() == Alone && chain.handlers[W] == HandlersOf<W, Alone, Hooks>()));
-  const Machine m{core, chain.machine.coreSize, chain.machine.maxProc};
+  assert((chain.rings[W].Alone() == Alone && chain.handlers[W] == HandlersOf<W, Alone, Hooks>() &&
+          ir >> 48 == 0));
+  const Folding<Alone ? FoldBy::Table : FoldBy::Compare> m{
+      {core, chain.machine.coreSize, chain.machine.maxProc}};
   const Turn turn = W == 0 ? turn0 : turn1;
-  const unsigned pc = Alone ? turn : TurnPc(turn);
+  const size_t pc = Alone ? turn : TurnPc(turn);
   const Turn waitingTurn = W == 0 ? turn1 : turn0;
   const Outcome r = Execute<Op>(m, chain.hooks, W, pc, ir);
   chain.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
@@ -483,6 +521,7 @@ bool ExecuteStep(World& world, Hooks& hooks) {
 template <class Hooks>
 bool RunBatch(World& world, Hooks& hooks) {
   using namespace step_detail;
+  PrepareFolds(world);
   ChainState<Hooks> chain(world, hooks);
   unsigned left = world.battle.BatchLeft;
   while (left > 0 && !chain.lastDied) {
