@@ -85,8 +85,9 @@ constexpr unsigned WordB(CellWord word) {
 constexpr CellWord WithWordA(CellWord word, unsigned a) {
   return (word & ~(CellWord{0xffff} << 16)) | CellWord{a} << 16;
 }
+// b below 2^16: the top stays zero.
 constexpr CellWord WithWordB(CellWord word, unsigned b) {
-  return (word & ~(CellWord{0xffff} << 32)) | CellWord{b} << 32;
+  return (word & 0xffff'ffff) | CellWord{b} << 32;
 }
 
 constexpr uint8_t PackOp(unsigned code, unsigned aMode, unsigned bMode) {

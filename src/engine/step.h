@@ -100,6 +100,7 @@ struct Folding : Machine {
   size_t Sum(size_t p, size_t f) const { return Fold(p + f); }
   size_t Difference(size_t x, size_t y) const { return Fold(x + coreSize - y); }
   size_t Decrement(size_t v) const { return Fold(v + coreSize - 1); }
+  size_t Next(size_t pc) const { return By == FoldBy::Table ? Fold(pc + 1) : Advance(pc); }
 };
 
 // Makes Arena::Folds for the core size, unless it was made for it.
@@ -177,13 +178,13 @@ template <uint8_t Op, class Folding, class Hooks>
   // but every write to it replaces the B-field, so IR serves as its base too.
   CellWord bc = ir;
   if constexpr (bMode != Immediate) bc = m.Load(bAddress);
-  const size_t following = m.Advance(pc);
+  const size_t following = m.Next(pc);
 
   const auto write = [&](WriteMark mark, CellWord word) {
     WriteWord(m, hooks, w, pc, bAddress, mark, word);
   };
   const auto jumpIf = [&](bool taken) { return Outcome{taken ? aAddress : following}; };
-  const auto skipIf = [&](bool taken) { return Outcome{taken ? m.Advance(following) : following}; };
+  const auto skipIf = [&](bool taken) { return Outcome{taken ? m.Next(following) : following}; };
   // ADD and SUB: the B-field, or both fields when the A operand is a cell.
   const auto arithmetic = [&](auto fold) {
     if constexpr (aImmediate) {
