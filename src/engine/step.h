@@ -436,8 +436,11 @@ void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, T
   const Turn turn = W == 0 ? turn0 : turn1;
   const size_t pc = Alone ? turn : TurnPc(turn);
   const Turn waitingTurn = W == 0 ? turn1 : turn0;
-  const Outcome r = Execute<Op>(m, chain.hooks, W, pc, ir);
-  chain.hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
+  // Bound once: read through chain after each hooked write, the hooks
+  // would be fetched again, as the write might have changed chain.
+  Hooks& hooks = chain.hooks;
+  const Outcome r = Execute<Op>(m, hooks, W, pc, ir);
+  hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
                                r.fate == Fate::Dies);
   const bool lastDied = Alone && r.fate == Fate::Dies;
   Turn next = r.pc;
