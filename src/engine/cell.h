@@ -76,8 +76,10 @@ inline void StoreCellWord(CoreCell& cell, CellWord word) {
 constexpr uint8_t WordOp(CellWord word) {
   return static_cast<uint8_t>(word);
 }
+// The low half shifted: one shift, where a shift of the whole word would
+// need a mask besides.
 constexpr unsigned WordA(CellWord word) {
-  return static_cast<uint16_t>(word >> 16);
+  return static_cast<uint32_t>(word) >> 16;
 }
 constexpr unsigned WordB(CellWord word) {
   return static_cast<unsigned>(word >> 32);

@@ -303,8 +303,8 @@ using Turn = size_t;
 constexpr size_t TurnPc(Turn turn) {
   return turn & 0xffff;
 }
-constexpr unsigned TurnNext(Turn turn) {
-  return static_cast<unsigned>(turn >> 16);
+constexpr size_t TurnNext(Turn turn) {
+  return turn >> 16;
 }
 
 // A warrior's place in its ring and its free chain during a batch, one per
@@ -333,20 +333,20 @@ class RingCursor {
   // turn that comes next. StaysRing: the ring is known to keep more than one
   // process, which spares the test.
   template <bool StaysRing>
-  [[gnu::always_inline]] Turn PassInRing(Outcome r, unsigned nxt, unsigned maxProc) {
+  [[gnu::always_inline]] Turn PassInRing(Outcome r, size_t nxt, unsigned maxProc) {
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
-    previous_ = Relink(queue_, current_, nxt, previous_, freeHead_, maxProc, r);
-    current_ = nxt;
+    previous_ = Relink(queue_, current_, static_cast<unsigned>(nxt), previous_, freeHead_, maxProc, r);
+    current_ = static_cast<unsigned>(nxt);
     return StaysRing ? RingTurnOf(nxt) : TurnOf(nxt);
   }
   unsigned Current() const { return current_; }
 
  private:
-  Turn TurnOf(unsigned entry) const {
+  Turn TurnOf(size_t entry) const {
     return Alone() ? queue_[entry].Address : RingTurnOf(entry);
   }
   // The entry is read whole, as one load.
-  Turn RingTurnOf(unsigned entry) const {
+  Turn RingTurnOf(size_t entry) const {
     uint32_t word;
     std::memcpy(&word, &queue_[entry], sizeof word);
     return word;
