@@ -39,7 +39,6 @@
 #include <utility>
 
 #include "engine/cell.h"
-#include "engine/fold.h"
 #include "engine/state.h"
 
 namespace skarmix {
@@ -68,8 +67,6 @@ struct Machine {
             static_cast<unsigned>(world.settings.MaxProc)};
   }
   CellWord Load(size_t address) const { return LoadCellWord(core[address]); }
-  // Against the core size, not by a table: the counter's advance is on the
-  // path from one turn of a process to its next.
   size_t Advance(size_t pc) const { return pc + 1 == coreSize ? 0 : pc + 1; }
 
   CoreCell* core;
@@ -77,13 +74,14 @@ struct Machine {
   unsigned maxProc;
 };
 
-// How a sum is folded back into the core. By a compare and a correction,
-// the shorter path from a read to the address of the next write; or by one
-// load from Arena::Folds, fewer instructions. A lone process is bound by
-// the instructions a step takes: the table. In a ring, processes often
-// stand on the same cells, so that a turn reads what the turn before wrote
-// and waits for its address: the compare (engine_bench StepsPerSecond/
-// ImpVersusImp and SplitterVersusImp measure the two).
+// How sums and the counter's advance are folded back into the core. By a
+// compare and a correction, the shorter path from a read to the address of
+// the next write; or by one load from Arena::Folds, fewer instructions. A
+// lone process is bound by the instructions a step takes: the table. In a
+// ring, processes often stand on the same cells, so that a turn reads what
+// the turn before wrote and waits for its address: the compare (engine_bench
+// StepsPerSecond/ImpVersusImp and SplitterVersusImp measure the two). Single
+// steps (ExecuteStep) fold by the compare and need no table.
 enum class FoldBy : uint8_t { Compare, Table };
 
 template <FoldBy By>
