@@ -91,16 +91,8 @@ inline constexpr uint8_t OwnerMask = 12;
 inline constexpr std::array<uint8_t, 2> OwnerMarks = {4, 8};
 inline constexpr uint8_t OwnerNobody = 12;
 
-// Folds[x] is x mod CoreSize for x below 2 CoreSize, made by the batch loop
-// (step.h, FoldBy) so that it may fold a sum by one load. The table lies
-// right before Core: the step reaches it from the core's address, without a
-// register of its own.
-inline constexpr int FoldEntries = 2 * MaxCoreCells;
-
 struct Arena {
-  std::array<uint16_t, FoldEntries> Folds{};
   std::array<CoreCell, MaxCoreCells> Core{};
-  int FoldsFor = 0;  // the core size Folds was made for
   std::array<CoreCell, CodeBufferCells> CodeBuffer{};
   uint16_t CodeCount = 0;
   std::vector<uint8_t> CellFlags;  // MaxCoreCells bytes once a battle starts

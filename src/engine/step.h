@@ -61,55 +61,29 @@ namespace step_detail {
 // What a step reads but never changes during a battle. Addresses are
 // reckoned in full words: the core is indexed by them, and a narrower type
 // would cost a widening at each use.
+//
+// Sums are folded back into the core by a compare and a correction. A fold
+// by one load from a table of the core size takes fewer instructions, and
+// ran the imp pair faster, but lost on the round robin's warriors, whose
+// scans and bombs spread over the core: the table crowds the core out of the
+// first-level cache (bench/hill_bench, engine_bench StepsPerSecond/*).
 struct Machine {
   static Machine Of(World& world) {
     return {world.arena.Core.data(), static_cast<size_t>(world.settings.CoreSize()),
             static_cast<unsigned>(world.settings.MaxProc)};
   }
   CellWord Load(size_t address) const { return LoadCellWord(core[address]); }
+  // x mod coreSize, for x below 2 coreSize.
+  size_t Fold(size_t x) const { return x >= coreSize ? x - coreSize : x; }
+  size_t Sum(size_t p, size_t f) const { return Fold(p + f); }
+  size_t Difference(size_t x, size_t y) const { return Fold(x + coreSize - y); }
+  size_t Decrement(size_t v) const { return Fold(v + coreSize - 1); }
   size_t Advance(size_t pc) const { return pc + 1 == coreSize ? 0 : pc + 1; }
 
   CoreCell* core;
   size_t coreSize;
   unsigned maxProc;
 };
-
-// How sums and the counter's advance are folded back into the core. By a
-// compare and a correction, the shorter path from a read to the address of
-// the next write; or by one load from Arena::Folds, fewer instructions. A
-// lone process is bound by the instructions a step takes: the table. In a
-// ring, processes often stand on the same cells, so that a turn reads what
-// the turn before wrote and waits for its address: the compare (engine_bench
-// StepsPerSecond/ImpVersusImp and SplitterVersusImp measure the two). Single
-// steps (ExecuteStep) fold by the compare and need no table.
-enum class FoldBy : uint8_t { Compare, Table };
-
-template <FoldBy By>
-struct Folding : Machine {
-  // x mod coreSize, for x below 2 coreSize.
-  size_t Fold(size_t x) const {
-    if constexpr (By == FoldBy::Table) {
-      const auto* folds = reinterpret_cast<const uint16_t*>(core) - FoldEntries;
-      return folds[x];
-    } else {
-      return x >= coreSize ? x - coreSize : x;
-    }
-  }
-  size_t Sum(size_t p, size_t f) const { return Fold(p + f); }
-  size_t Difference(size_t x, size_t y) const { return Fold(x + coreSize - y); }
-  size_t Decrement(size_t v) const { return Fold(v + coreSize - 1); }
-  size_t Next(size_t pc) const { return By == FoldBy::Table ? Fold(pc + 1) : Advance(pc); }
-};
-
-// Makes Arena::Folds for the core size, unless it was made for it.
-inline void PrepareFolds(World& world) {
-  const int coreSize = world.settings.CoreSize();
-  Arena& arena = world.arena;
-  if (arena.FoldsFor == coreSize) return;
-  assert(reinterpret_cast<const uint16_t*>(arena.Core.data()) - FoldEntries == arena.Folds.data());
-  for (int x = 0; x < 2 * coreSize; ++x) arena.Folds[x] = static_cast<uint16_t>(x % coreSize);
-  arena.FoldsFor = coreSize;
-}
 
 // What an instruction does to its process besides setting its counter.
 enum class Fate : uint8_t { Continue, Dies, Splits };
@@ -136,8 +110,8 @@ template <class Hooks>
 // The address an operand names; a predecrement writes its pointer cell on
 // the way. An immediate operand's address is given by the caller: the A-field
 // itself for the A operand, the executing instruction for the B operand.
-template <unsigned Mode, class Folding, class Hooks>
-[[gnu::always_inline]] inline size_t OperandAddress(const Folding& m, Hooks& hooks, unsigned w,
+template <unsigned Mode, class Hooks>
+[[gnu::always_inline]] inline size_t OperandAddress(const Machine& m, Hooks& hooks, unsigned w,
                                                     size_t pc, size_t field,
                                                     size_t immediateAddress) {
   if constexpr (Mode == Immediate) return immediateAddress;
@@ -152,8 +126,8 @@ template <unsigned Mode, class Folding, class Hooks>
 
 // The handler of operation byte Op: instruction ir at pc, executed by
 // warrior w.
-template <uint8_t Op, class Folding, class Hooks>
-[[gnu::always_inline]] inline Outcome Execute(const Folding& m, Hooks& hooks, unsigned w,
+template <uint8_t Op, class Hooks>
+[[gnu::always_inline]] inline Outcome Execute(const Machine& m, Hooks& hooks, unsigned w,
                                               size_t pc, CellWord ir) {
   constexpr unsigned code = OpCode(Op);
   constexpr unsigned aMode = AMode(Op);
@@ -176,13 +150,13 @@ template <uint8_t Op, class Folding, class Hooks>
   // but every write to it replaces the B-field, so IR serves as its base too.
   CellWord bc = ir;
   if constexpr (bMode != Immediate) bc = m.Load(bAddress);
-  const size_t following = m.Next(pc);
+  const size_t following = m.Advance(pc);
 
   const auto write = [&](WriteMark mark, CellWord word) {
     WriteWord(m, hooks, w, pc, bAddress, mark, word);
   };
   const auto jumpIf = [&](bool taken) { return Outcome{taken ? aAddress : following}; };
-  const auto skipIf = [&](bool taken) { return Outcome{taken ? m.Next(following) : following}; };
+  const auto skipIf = [&](bool taken) { return Outcome{taken ? m.Advance(following) : following}; };
   // ADD and SUB: the B-field, or both fields when the A operand is a cell.
   const auto arithmetic = [&](auto fold) {
     if constexpr (aImmediate) {
@@ -224,7 +198,7 @@ template <uint8_t Op, class Folding, class Hooks>
 // ExecuteStep's handlers, one call each through a table.
 template <uint8_t Op, class Hooks>
 Outcome Instruction(const Machine& m, Hooks& hooks, unsigned w, unsigned pc, CellWord ir) {
-  return Execute<Op>(Folding<FoldBy::Compare>{m}, hooks, w, pc, ir);
+  return Execute<Op>(m, hooks, w, pc, ir);
 }
 
 template <class Hooks, size_t... Ops>
@@ -429,8 +403,7 @@ void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, T
             unsigned left) {
   assert((chain.rings[W].Alone() == Alone && chain.handlers[W] == HandlersOf<W, Alone, Hooks>() &&
           ir >> 48 == 0));
-  const Folding<Alone ? FoldBy::Table : FoldBy::Compare> m{
-      {core, chain.machine.coreSize, chain.machine.maxProc}};
+  const Machine m{core, chain.machine.coreSize, chain.machine.maxProc};
   const Turn turn = W == 0 ? turn0 : turn1;
   const size_t pc = Alone ? turn : TurnPc(turn);
   const Turn waitingTurn = W == 0 ? turn1 : turn0;
@@ -523,7 +496,6 @@ bool ExecuteStep(World& world, Hooks& hooks) {
 template <class Hooks>
 bool RunBatch(World& world, Hooks& hooks) {
   using namespace step_detail;
-  PrepareFolds(world);
   ChainState<Hooks> chain(world, hooks);
   unsigned left = world.battle.BatchLeft;
   while (left > 0 && !chain.lastDied) {

@@ -163,30 +163,5 @@ TEST(Battle, RunBatchAgreesWithExecuteStep) {
   }
 }
 
-// RunBatch folds by a table made for the core size; a World that changes
-// size between batches must fold in the new one. A lone MOV 0, -1 copies
-// itself to the cell before it, which lies elsewhere under a stale table.
-TEST(Battle, RunBatchFoldsInTheCoreSizeOfEachBatch) {
-  TestWorld t;
-  World& world = t.world();
-  for (int coreSize : {8000, 97, 7000}) {
-    SCOPED_TRACE(std::to_string(coreSize) + " cells");
-    world.settings.MaxAddress = static_cast<int16_t>(coreSize - 1);
-    std::fill_n(world.arena.Core.begin(), coreSize, EmptyCell);
-    const unsigned pc = coreSize / 2;
-    const CoreCell copier{PackOp(MOV, Direct, Direct), 0, static_cast<uint16_t>(coreSize - 1)};
-    t.At(pc) = copier;
-    t.At(0) = CoreCell{PackOp(JMP, Direct, Direct), 0, 0};
-    t.Start(0, pc);
-    t.Start(1, 0);
-    world.battle.ActiveWarrior = 0;
-    world.battle.BatchLeft = 2;
-    NoHooks hooks;
-    EXPECT_FALSE(RunBatch(world, hooks));
-    EXPECT_EQ(t.At(pc - 1), copier);
-    EXPECT_EQ(t.TurnOrder(0), std::vector<unsigned>{pc + 1});
-  }
-}
-
 }  // namespace
 }  // namespace skarmix

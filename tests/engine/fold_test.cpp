@@ -1,5 +1,5 @@
 // Sums, differences, decrements and the counter's advance folded back into
-// the core, both ways the step folds: by a compare and by the table.
+// the core.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,12 +9,9 @@
 namespace skarmix {
 namespace {
 
-using step_detail::FoldBy;
-using step_detail::Folding;
 using step_detail::Machine;
 
-template <FoldBy By>
-void ExpectFolds() {
+TEST(Fold, SumsAndDifferencesStayInTheCore) {
   struct Case {
     unsigned x, y, coreSize, sum, difference;
   } cases[] = {
@@ -28,18 +25,12 @@ void ExpectFolds() {
   auto world = std::make_unique<World>();
   for (const Case& c : cases) {
     world->settings.MaxAddress = static_cast<int16_t>(c.coreSize - 1);
-    step_detail::PrepareFolds(*world);
-    const Folding<By> m{Machine::Of(*world)};
+    const Machine m = Machine::Of(*world);
     EXPECT_EQ(m.Sum(c.x, c.y), c.sum) << c.x << "+" << c.y;
     EXPECT_EQ(m.Difference(c.x, c.y), c.difference) << c.x << "-" << c.y;
     EXPECT_EQ(m.Decrement(c.x), c.x == 0 ? c.coreSize - 1 : c.x - 1) << c.x << "-1";
-    EXPECT_EQ(m.Next(c.x), c.x + 1 == c.coreSize ? 0 : c.x + 1) << "after " << c.x;
+    EXPECT_EQ(m.Advance(c.x), c.x + 1 == c.coreSize ? 0 : c.x + 1) << "after " << c.x;
   }
-}
-
-TEST(Fold, SumsAndDifferencesStayInTheCore) {
-  ExpectFolds<FoldBy::Compare>();
-  ExpectFolds<FoldBy::Table>();
 }
 
 }  // namespace
