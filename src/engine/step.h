@@ -66,7 +66,8 @@ namespace step_detail {
 // by one load from a table of the core size takes fewer instructions, and
 // ran the imp pair faster, but lost on the round robin's warriors, whose
 // scans and bombs spread over the core: the table crowds the core out of the
-// first-level cache (bench/hill_bench, engine_bench StepsPerSecond/*).
+// first-level cache (skarmix-hill over warriors/hill/, one job, against
+// engine_bench StepsPerSecond/*).
 struct Machine {
   static Machine Of(World& world) {
     return {world.arena.Core.data(), static_cast<size_t>(world.settings.CoreSize()),
