@@ -60,6 +60,8 @@ static_assert(std::endian::native == std::endian::little);
 // A cell as one word, the form in which the step reads and writes the core.
 using CellWord = uint64_t;
 
+// The A-field's bits.
+inline constexpr CellWord WordAMask = 0x0000'0000'ffff'0000;
 // The bits that CMP compares: the operation byte and both fields.
 inline constexpr CellWord CellWordBits = 0x0000'ffff'ffff'00ff;
 

@@ -74,8 +74,13 @@ struct Machine {
             static_cast<unsigned>(world.settings.MaxProc)};
   }
   CellWord Load(size_t address) const { return LoadCellWord(core[address]); }
-  // x mod coreSize, for x below 2 coreSize.
-  size_t Fold(size_t x) const { return x >= coreSize ? x - coreSize : x; }
+  // x mod coreSize, for x below 2 coreSize. Read as signed, the difference
+  // is negative exactly when x is below coreSize, and the subtraction's own
+  // sign flag chooses: one instruction fewer than a compare.
+  size_t Fold(size_t x) const {
+    const size_t less = x - coreSize;
+    return static_cast<ptrdiff_t>(less) < 0 ? x : less;
+  }
   size_t Sum(size_t p, size_t f) const { return Fold(p + f); }
   size_t Difference(size_t x, size_t y) const { return Fold(x + coreSize - y); }
   size_t Decrement(size_t v) const { return Fold(v + coreSize - 1); }
@@ -136,12 +141,13 @@ template <uint8_t Op, class Hooks>
   constexpr bool aImmediate = aMode == Immediate;
 
   // The A cell is copied before the B operand, whose predecrement may write
-  // it. A direct A-field of 0 names the instruction, which is at hand.
+  // it. A direct A-field of 0 names the instruction, which is at hand; the
+  // field is tested in place, one instruction where its value takes two.
   constexpr bool usesACell =
       !aImmediate && (code == MOV || code == ADD || code == SUB || code == CMP || code == SLT);
   size_t aAddress = pc;
   CellWord ac = ir;
-  if (aMode != Direct || !usesACell || WordA(ir) != 0) {
+  if (aMode != Direct || !usesACell || (ir & WordAMask) != 0) {
     aAddress = OperandAddress<aMode>(m, hooks, w, pc, WordA(ir), WordA(ir));
     if constexpr (usesACell) ac = m.Load(aAddress);
   }
