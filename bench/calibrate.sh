@@ -4,17 +4,20 @@
 # engine_bench's frozen plain switch: their runs interleaved, best of each.
 #   bench/calibrate.sh [build folder] [repetitions] [calibration folder]
 # The machine's speed drifts within seconds: only ratios of runs interleaved
-# in the same minutes mean anything.
+# in the same minutes mean anything. The runs are equally short (about 40 ms,
+# the calibration's 50 million steps), and many: the machine has quiet spells
+# and busy ones, and a run ten times longer than another is that much less
+# likely to fall wholly in a quiet one, so its best would read low.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/${1:-build}
-repetitions=${2:-6}
+repetitions=${2:-20}
 calibration=${3:-$root/../shared/calibration}
 g++ -std=c++17 -O2 -march=native -o "$build/fast_step" "$calibration/fast_step.cpp"
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for ((i = 0; i < repetitions; ++i)); do
-  "$build/engine_bench" --benchmark_min_time=0.5 --benchmark_format=csv \
+  "$build/engine_bench" --benchmark_min_time=0.04 --benchmark_format=csv \
       --benchmark_enable_random_interleaving=true 2>/dev/null |
     awk -F, '/^"/ { gsub(/"/, "", $1); print $1, $7 }' >> "$results"
   "$build/fast_step" 50000000 1 --no-verify >> "$results"
