@@ -62,8 +62,8 @@ namespace step_detail {
 // reckoned in full words: the core is indexed by them, and a narrower type
 // would cost a widening at each use.
 //
-// Sums are folded back into the core by a compare and a correction. A fold
-// by one load from a table of the core size takes fewer instructions, and
+// Sums are folded back into the core by a subtraction and a correction. A
+// fold by one load from a table of the core size takes fewer instructions, and
 // ran the imp pair faster, but lost on the round robin's warriors, whose
 // scans and bombs spread over the core: the table crowds the core out of the
 // first-level cache (skarmix-hill over warriors/hill/, one job, against
