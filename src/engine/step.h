@@ -104,9 +104,8 @@ struct Outcome {
 // same cell, or the reverse, would stall on store forwarding (engine_bench's
 // StepsPerSecond pairs measure it).
 template <class Hooks>
-[[gnu::always_inline]] inline void WriteWord(const Machine& m, Hooks& hooks, unsigned w,
-                                             size_t pc, size_t address, WriteMark mark,
-                                             CellWord word) {
+[[gnu::always_inline]] inline void WriteWord(const Machine& m, Hooks& hooks, unsigned w, size_t pc,
+                                             size_t address, WriteMark mark, CellWord word) {
   hooks.BeforeCoreWrite(static_cast<int>(w), static_cast<uint16_t>(pc),
                         static_cast<uint16_t>(address));
   StoreCellWord(m.core[address], word);
@@ -133,8 +132,8 @@ template <unsigned Mode, class Hooks>
 // The handler of operation byte Op: instruction ir at pc, executed by
 // warrior w.
 template <uint8_t Op, class Hooks>
-[[gnu::always_inline]] inline Outcome Execute(const Machine& m, Hooks& hooks, unsigned w,
-                                              size_t pc, CellWord ir) {
+[[gnu::always_inline]] inline Outcome Execute(const Machine& m, Hooks& hooks, unsigned w, size_t pc,
+                                              CellWord ir) {
   constexpr unsigned code = OpCode(Op);
   constexpr unsigned aMode = AMode(Op);
   constexpr unsigned bMode = BMode(Op);
@@ -314,16 +313,15 @@ class RingCursor {
   template <bool StaysRing>
   [[gnu::always_inline]] Turn PassInRing(Outcome r, size_t nxt, unsigned maxProc) {
     queue_[current_].Address = static_cast<uint16_t>(r.pc);
-    previous_ = Relink(queue_, current_, static_cast<unsigned>(nxt), previous_, freeHead_, maxProc, r);
+    previous_ =
+        Relink(queue_, current_, static_cast<unsigned>(nxt), previous_, freeHead_, maxProc, r);
     current_ = static_cast<unsigned>(nxt);
     return StaysRing ? RingTurnOf(nxt) : TurnOf(nxt);
   }
   unsigned Current() const { return current_; }
 
  private:
-  Turn TurnOf(size_t entry) const {
-    return Alone() ? queue_[entry].Address : RingTurnOf(entry);
-  }
+  Turn TurnOf(size_t entry) const { return Alone() ? queue_[entry].Address : RingTurnOf(entry); }
   // The entry is read whole, as one load.
   Turn RingTurnOf(size_t entry) const {
     uint32_t word;
@@ -418,15 +416,14 @@ void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, T
   // would be fetched again, as the write might have changed chain.
   Hooks& hooks = chain.hooks;
   const Outcome r = Execute<Op>(m, hooks, W, pc, ir);
-  hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc),
-                               r.fate == Fate::Dies);
+  hooks.AfterInstruction(static_cast<int>(W), static_cast<uint16_t>(pc), r.fate == Fate::Dies);
   const bool lastDied = Alone && r.fate == Fate::Dies;
   Turn next = r.pc;
   if (!lastDied && (!Alone || r.fate != Fate::Continue)) {
     RingCursor& ring = chain.rings[W];
     constexpr bool staysRing = !Alone && OpCode(Op) != DAT;
-    next = ring.template PassInRing<staysRing>(r, Alone ? ring.Current() : TurnNext(turn),
-                                               m.maxProc);
+    next =
+        ring.template PassInRing<staysRing>(r, Alone ? ring.Current() : TurnNext(turn), m.maxProc);
     // Only a split can end being alone, only a death can start it.
     if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
       chain.handlers[W] = HandlersFor<Hooks>(W, ring);

@@ -162,7 +162,8 @@ std::string TextScreen::InputLine(int x, int y, int maxLen, bool digits, bool le
     const bool room = p - x < maxLen;
     const bool isDigit = key >= '0' && key <= '9';
     const bool isLetter = (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z');
-    const bool isExtra = key != KeyExtended && extra.find(static_cast<char>(key)) != std::string_view::npos;
+    const bool isExtra =
+        key != KeyExtended && extra.find(static_cast<char>(key)) != std::string_view::npos;
     if (key == KeyBackspace && p > x) {
       --p;
       text[p - x] = ' ';

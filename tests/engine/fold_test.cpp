@@ -19,7 +19,7 @@ TEST(Fold, SumsAndDifferencesStayInTheCore) {
       {7998, 1, 8000, 7999, 7997},
       {3, 5, 8000, 8, 7998},
       {0, 1, 8000, 1, 7999},  // 0 - 1 and its decrement wrap to MaxAddress
-      {0, 0, 1, 0, 0},  // MaxCoreSize 1: everything is 0
+      {0, 0, 1, 0, 0},        // MaxCoreSize 1: everything is 0
       {9999, 9999, 10000, 9998, 0},
   };
   auto world = std::make_unique<World>();

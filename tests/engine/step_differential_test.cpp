@@ -272,7 +272,8 @@ TEST(StepDifferential, AgreesAcrossRoundsOnTheSameWorlds) {
       RandomCore(reference, random, round % 2 == 0);
       const std::array<unsigned, 2> starts = {anywhere(random), anywhere(random)};
       if (round % 3 == 2) {
-        for (unsigned start : starts) reference.arena.Core[start] = worlds.reference.Cell("SPL 0,0");
+        for (unsigned start : starts)
+          reference.arena.Core[start] = worlds.reference.Cell("SPL 0,0");
       }
       InitQueues(fresh.world());
       for (TestWorld* t : {&worlds.reference, &worlds.batched, &worlds.single, &fresh}) {
