@@ -64,6 +64,7 @@ int32_t StepBudget(const Settings& settings) {
 }
 
 void ResetRound(World& world) {
+  world.battle.Decided = false;
   ResetQueue(world, 0);
   ResetQueue(world, 1);
   if (!world.battle.SpeedMode)

@@ -25,22 +25,20 @@ int32_t StepBudget(const Settings& settings);
 // Runs batches of Response steps until a warrior has lost its last process
 // or the budget is spent, calling BETWEEN after each batch (the keyboard
 // poll), and counts them in the round's history; then sets RoundTied.
+// BETWEEN sees a decided round as decided, and going back in it there
+// undecides it.
 template <class Hooks, class Between>
 void RunBatches(World& world, Hooks& hooks, Between between) {
   BattleState& battle = world.battle;
   RoundHistory& history = world.history;
-  bool died = false;
-  while (!died && battle.RemainingSteps > 0) {
+  while (!battle.Decided && battle.RemainingSteps > 0) {
     battle.BatchLeft =
         static_cast<uint16_t>(std::min<int32_t>(world.settings.Response, battle.RemainingSteps));
     battle.RemainingSteps -= battle.BatchLeft;
     const unsigned batch = battle.BatchLeft;
-    died = RunBatch(world, hooks);
+    battle.Decided = RunBatch(world, hooks);
     history.Steps += batch - battle.BatchLeft;
-    const uint32_t rewinds = history.Rewinds;
     between();
-    // Going back in the debugger goes back before the death too.
-    died = died && history.Rewinds == rewinds;
   }
   battle.RoundTied = battle.RemainingSteps + battle.BatchLeft == 0;
 }

@@ -50,4 +50,10 @@ int CountProcesses(const World& world, int w, uint16_t from, uint16_t to) {
   return n;
 }
 
+int LiveProcesses(const World& world, int w) {
+  if (world.battle.Decided && w != world.battle.ActiveWarrior) return 0;
+  const uint16_t current = world.warriors[w].Current;
+  return CountProcesses(world, w, current, current);
+}
+
 }  // namespace skarmix

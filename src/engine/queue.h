@@ -27,7 +27,11 @@ void InitQueues(World& world);
 void ResetQueue(World& world, int w);
 
 // Links from entry `from` to entry `to` along warrior w's ring, at least one;
-// with from == to == Current it is the number of live processes.
+// with from == to == Current it is the length of the ring.
 int CountProcesses(const World& world, int w, uint16_t from, uint16_t to);
+
+// The processes warrior w has left: the length of its ring, or none once its
+// last process has died and decided the round (its entry stays in the ring).
+int LiveProcesses(const World& world, int w);
 
 }  // namespace skarmix

@@ -93,6 +93,7 @@ void ReturnToStep(World& world, uint32_t step, Hooks& hooks, ReplayCanvas* canva
       TakeSnapshot(world, canvas, at, NewSnapshot(history, at));
   }
   SetBudget(world, at, ended);
+  world.battle.Decided = false;  // the round's end is never behind it
   history.Steps = at;
   ++history.Rewinds;
 }

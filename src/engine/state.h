@@ -107,6 +107,10 @@ struct BattleState {
   bool ViewActive = false;
   bool SpeedMode = false;
   bool RoundTied = false;
+  // A warrior has lost its last process, the one not to move next: its
+  // entry stays in the ring, but the round is decided. Set by the run loops
+  // after the deciding step; going back in the round clears it.
+  bool Decided = false;
   int RoundNumber = 0;
   uint8_t WarriorCount = 0;
   // The ring entry before each warrior's Current, kept by the run loop.

@@ -85,7 +85,7 @@ class Debugger {
     ActivePanel = world_.battle.ActiveWarrior;
     for (int w = 0; w < 2; ++w) {
       PanelProcess[w] = Owner(w).Current;
-      d_.ProcessCounts[w] = CountProcesses(world_, w, Owner(w).Current, Owner(w).Current);
+      d_.ProcessCounts[w] = LiveProcesses(world_, w);
     }
     StartingAddresses();
     for (int panel = 0; panel < 2; ++panel) {
@@ -131,6 +131,9 @@ class Debugger {
     } else if (d_.ThreadTraceMode) {
       Report("Thread trace");
       DiscardRest(screen_, screen_.MessageWindow("Thread removed from queue", HighlightAttr));
+    } else if (world_.battle.Decided) {
+      // Opened after the step that ended a warrior's last process.
+      Report("Round decided");
     }
   }
 
@@ -376,8 +379,10 @@ class Debugger {
   }
 
   // Undoes the counter's steps (one when it is empty), or all the round's,
-  // and shows the battle as it stood then.
+  // and shows the battle as it stood then. A negative count has no steps
+  // to undo: the key does nothing.
   void StepBack() {
+    if (Counter < 0) return;
     if (Counter == 0) Counter = 1;
     const uint32_t steps = world_.history.Steps;
     const uint32_t back = std::min<uint32_t>(static_cast<uint16_t>(Counter), steps);

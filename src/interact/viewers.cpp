@@ -70,19 +70,20 @@ void DrawPanel(const World& world, ScreenMemory& screen, uint16_t& highlighted, 
     return highlightAttr;
   };
 
+  // A warrior that has lost its last process has none to show.
+  const int count = world.debugger.ProcessCounts[warrior];
   if (world.debugger.MemoryViewer) {
     const uint16_t pc = owner.Queue[entry].Address;
     for (int k = 0; k <= n; ++k) {
       const uint16_t a = Fold(address - n / 2 + k, world.settings.CoreSize());
-      DrawLine(world, screen, a, a == pc, x1, y1 + k, lineAttr(y1 + k, a));
+      DrawLine(world, screen, a, a == pc && count > 0, x1, y1 + k, lineAttr(y1 + k, a));
     }
     return;
   }
 
   // A ring shorter than the panel is centred on the middle row.
-  const int count = world.debugger.ProcessCounts[warrior];
   const int first = n < count ? y1 : middle - count / 2;
-  const int last = n < count ? y2 : middle + (count - 1) / 2;
+  const int last = n < count ? y2 : first + count - 1;
   uint16_t e = StepProcess(world, warrior, entry, first - middle);
   for (int row = y1; row <= y2; ++row) {
     if (row < first || row > last) {

@@ -146,17 +146,16 @@ void RunFullDebug(World& world, BattleUi& ui, TextScreen& screen) {
   // Read at every batch, as the speed mode does: a Response typed on the
   // control panel sets the pace at once.
   const auto response = [&world] { return std::max<unsigned>(world.settings.Response, 1); };
-  bool died = false;
   unsigned sinceFrame = 0;
-  while (!died && battle.RemainingSteps > 0) {
+  while (!battle.Decided && battle.RemainingSteps > 0) {
     // Keys are read from the terminal at frame ticks, so up to the next tick
     // a battle with nothing to stop it runs as fast as a batch.
     if (d.TraceCountdown == 0 && !stops.Flagged() && !screen.KeyWaiting()) {
       const unsigned steps =
           std::min<unsigned>(response() - sinceFrame, static_cast<unsigned>(battle.RemainingSteps));
-      sinceFrame += QuietSteps(world, marks, steps, died);
+      sinceFrame += QuietSteps(world, marks, steps, battle.Decided);
     } else {
-      died = WatchedStep(world, hooks, stops, screen);
+      battle.Decided = WatchedStep(world, hooks, stops, screen);
       ++sinceFrame;
     }
     // A smaller Response than the steps since the frame ends the batch now.

@@ -40,10 +40,8 @@ uint8_t ShowStatus(const World& world, TextScreen& screen) {
   Line(screen, StatusLineAttr, "Current round: " + std::to_string(battle.RoundNumber + 1));
   Line(screen, StatusLineAttr,
        "Remaining cycles: " + std::to_string((long{battle.RemainingSteps} + battle.BatchLeft) / 2));
-  const auto processes = [&](int w) {
-    return CountProcesses(world, w, world.warriors[w].Current, world.warriors[w].Current);
-  };
-  Line(screen, StatusLineAttr, "Active processes: " + Pair(processes(0), processes(1)));
+  Line(screen, StatusLineAttr,
+       "Active processes: " + Pair(LiveProcesses(world, 0), LiveProcesses(world, 1)));
   Line(screen, StatusLineAttr,
        "Starting location: " + Pair(world.warriors[0].Location, world.warriors[1].Location));
   Line(screen, StatusLineAttr,

@@ -316,14 +316,16 @@ TEST(DebugRound, StepBackCountsAsTheTraceKeysDo) {
   // After five steps the imp, moving first, has run three.
   struct Case {
     const char* keys;
-    int left;    // the left panel's middle line afterwards
-    int active;  // the panel of the warrior to move
+    int left;            // the left panel's middle line afterwards
+    int active;          // the panel of the warrior to move
+    const char* reason;  // the start of the title bar afterwards
   };
   const Case cases[] = {
-      {"u", 102, 0},   {"3u", 101, 0}, {"4u", 101, 1},
-      {"5u", 100, 0},  {"9u", 100, 0},  // beyond the start: to it
-      {"1-u", 100, 0},                  // -1 reads as 65535
-      {"uu", 102, 1},                   // one step, twice
+      {"u", 102, 0, "Step back"},   {"0u", 102, 0, "Step back"},  // an empty count is one
+      {"1u", 102, 0, "Step back"},  {"3u", 101, 0, "Step back"},  {"4u", 101, 1, "Step back"},
+      {"5u", 100, 0, "Step back"},  {"9u", 100, 0, "Step back"},   // beyond the start: to it
+      {"1-u", 103, 1, "Trace poi"}, {"5-u", 103, 1, "Trace poi"},  // negative: nothing
+      {"uu", 102, 1, "Step back"},                                 // one step, twice
   };
   for (const Case& c : cases) {
     DebugRound round({"MOV 0, 1"});
@@ -333,7 +335,7 @@ TEST(DebugRound, StepBackCountsAsTheTraceKeysDo) {
     round.Run();
     ASSERT_EQ(round.ui.stops.size(), 2u) << c.keys;
     const int last = static_cast<int>(round.ui.stops[1].reads.size()) - 1;
-    EXPECT_EQ(round.Seen(1, last, 1, 1, 9), "Step back") << c.keys;
+    EXPECT_EQ(round.Seen(1, last, 1, 1, 9), c.reason) << c.keys;
     EXPECT_EQ(std::stoi(round.Seen(1, last, 13, 8, 11)), c.left) << c.keys;
     EXPECT_EQ(round.ui.stops[1].reads[last].At(1 + 40 * c.active, 2).Char, 0xC9) << c.keys;
     // The imp then ran its share of the budget, counted from the start.

@@ -156,5 +156,26 @@ TEST(Steering, StepBackInTheDebuggerUndoesTheCountedSteps) {
   EXPECT_NE(back->world.arena.Core, ahead->world.arena.Core);
 }
 
+TEST(Steering, TheDebuggerOpenedAfterTheDecidingStepShowsTheRoundDecided) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  // The sitter dies at the round's 99th step, inside the first batch: the
+  // D typed with the q that leaves the debugger opens it after that batch.
+  test::Battle battle("-D -V- -L1 100 -L2 4000 -T 1 ./sitter.red ./imp.red", 1000);
+  std::string sitter = ";name Sitter\n";
+  for (int i = 0; i < 49; ++i) sitter += "MOV 0, 0\n";
+  std::ofstream(battle.Dir() / "sitter.red") << sitter << "DAT #0\n";
+  test::Tmux tmux;
+  battle.Start(tmux, 80, 25);
+  ASSERT_TRUE(tmux.WaitFor("Debugger, S88")) << tmux.Screen();
+  tmux.Keys("-l qD");  // one write: both keys are read at once
+  ASSERT_TRUE(tmux.WaitFor("Round decided")) << tmux.Screen();
+  tmux.Keys("i");
+  ASSERT_TRUE(tmux.WaitFor("Active processes: 0/1")) << tmux.Screen();
+  tmux.Keys("x");
+  tmux.Keys("q");
+  test::ExpectRestored(tmux, "0");
+  EXPECT_NE(battle.Out().find("\nImp win\n"), std::string::npos) << battle.Out();
+}
+
 }  // namespace
 }  // namespace skarmix
