@@ -18,12 +18,22 @@ extern "C" void RecordStop(int signal) {
   stopSignal = signal;
 }
 
+// Blocks or unblocks (HOW) SIGNAL; returns the mask as it was.
+sigset_t ChangeMask(int how, int signal) {
+  sigset_t set, old;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(how, &set, &old);
+  return old;
+}
+
 // What the terminal's handlers need to put it back; a handler can reach
 // nothing else. Set before armed, read only while armed.
 volatile std::sig_atomic_t armed = 0;
 TerminalRestore armedRestore;
 volatile std::sig_atomic_t resized = 0;
 volatile std::sig_atomic_t resumed = 0;
+volatile std::sig_atomic_t putBackByStop = 0;
 
 // Signals that end the program without a word to it: the terminal is put
 // back in the handler, then the signal takes its course.
@@ -49,20 +59,18 @@ extern "C" void OnFatalSignal(int signal, siginfo_t* info, void*) {
   errno = savedErrno;
 }
 
-// Ctrl-Z from outside (kill -TSTP): the terminal goes back to the shell,
-// the process stops as by default, and when continued the device takes the
-// terminal again at its next chance.
+// Ctrl-Z, or kill -TSTP: the terminal goes back to the shell, the process
+// stops as by default, and when continued the device takes the terminal
+// again at its next chance.
 extern "C" void OnSuspend(int) {
   int savedErrno = errno;
   if (armed) PutBack(armedRestore);
+  putBackByStop = 1;
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   struct sigaction mine {};
   sigaction(SIGTSTP, &stop, &mine);
-  sigset_t set, old;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, &old);
+  const sigset_t old = ChangeMask(SIG_UNBLOCK, SIGTSTP);
   raise(SIGTSTP);
   sigprocmask(SIG_SETMASK, &old, nullptr);
   sigaction(SIGTSTP, &mine, nullptr);
@@ -120,6 +128,13 @@ void EndBySignal(int signal) {
   std::raise(signal);
 }
 
+bool WriteFromBackground(int fd, std::string_view bytes) {
+  const sigset_t old = ChangeMask(SIG_BLOCK, SIGTTOU);
+  const bool written = WriteAll(fd, bytes);
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  return written;
+}
+
 // A write and a tcsetattr.
 void PutBack(const TerminalRestore& restore) {
   WriteAll(restore.Fd, restore.Bytes);
@@ -131,6 +146,7 @@ void ArmTerminalSignals(const TerminalRestore& restore) {
   armed = 1;
   resized = 0;
   resumed = 0;
+  putBackByStop = 0;
   for (size_t i = 0; i < std::size(HandledSignals); ++i) {
     int signal = HandledSignals[i];
     struct sigaction action {};
@@ -168,6 +184,12 @@ bool TakeResumed() {
 bool TakeResized() {
   const bool was = resized;
   resized = 0;
+  return was;
+}
+
+bool TakePutBackByStop() {
+  const bool was = putBackByStop;
+  putBackByStop = 0;
   return was;
 }
 

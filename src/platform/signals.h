@@ -37,10 +37,15 @@ struct TerminalRestore {
 // Async-signal-safe.
 void PutBack(const TerminalRestore& restore);
 
+// Writes BYTES to the terminal FD from a process in the background, which
+// the terminal would otherwise stop for it (stty tostop); true if written.
+bool WriteFromBackground(int fd, std::string_view bytes);
+
 // While the battle screen has the terminal: a fatal signal (SIGQUIT,
 // SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts it back, then takes its
-// course; a stop from outside (SIGTSTP) puts it back and stops the process
-// as by default; a continue (SIGCONT) and a resize (SIGWINCH) are recorded.
+// course; a stop (SIGTSTP: the suspend key, or from outside) puts it back
+// and stops the process as by default; a continue (SIGCONT) and a resize
+// (SIGWINCH) are recorded.
 // Armed before the terminal is changed, so that no way out leaves it
 // changed; only one terminal can be armed at a time.
 void ArmTerminalSignals(const TerminalRestore& restore);
@@ -48,6 +53,9 @@ void DisarmTerminalSignals();
 // A continue or a resize recorded since the last look; each look clears it.
 bool TakeResumed();
 bool TakeResized();
+// The terminal was put back by a stop since the last look (a SIGSTOP
+// cannot be caught, so after one it was not); the look clears it.
+bool TakePutBackByStop();
 // A continue or a resize waits to be taken.
 bool ResumedOrResized();
 // The signals that end a wait of the terminal device: the stop signals and

@@ -1,7 +1,6 @@
 #include "platform/std_console.h"
 
 #include <fcntl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <string>
@@ -9,29 +8,11 @@
 #include "platform/exit.h"
 #include "platform/key_codes.h"
 #include "platform/process.h"
-#include "platform/signals.h"
 #include "platform/write_all.h"
 
 namespace skarmix {
 
 namespace {
-
-// Raw mode for as long as the object lives, undone on every way out.
-class RawMode {
- public:
-  RawMode(int tty, const termios& saved, const termios& raw)
-      : tty_(tty), saved_(saved), guard_(tty, saved) {
-    tcsetattr(tty, TCSANOW, &raw);  // a key typed ahead still counts
-  }
-  ~RawMode() { tcsetattr(tty_, TCSANOW, &saved_); }
-  RawMode(const RawMode&) = delete;
-  RawMode& operator=(const RawMode&) = delete;
-
- private:
-  int tty_;
-  termios saved_;
-  RawModeGuard guard_;
-};
 
 // The controlling terminal when standard input is a terminal, else -1.
 int OpenTerminal() {
@@ -98,22 +79,7 @@ bool StdConsole::KeyWaiting() {
 }
 
 int StdConsole::WaitKey() {
-  return tty_ < 0 ? KeyEsc : ReadRawKey();
-}
-
-// Reads one key in raw mode, restoring the terminal mode at once.
-int StdConsole::ReadRawKey() {
-  termios saved{};
-  if (tcgetattr(tty_, &saved) != 0) return KeyEsc;
-  termios raw = saved;
-  // A key at a time, unseen; Ctrl-C is a key too, so no signal can leave
-  // the terminal in this mode.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
-  raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL);  // Enter stays 13
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  RawMode rawMode(tty_, saved, raw);
-  return terminal_.ReadKey();
+  return tty_ < 0 ? KeyEsc : terminal_.ReadLoneKey();
 }
 
 void StdConsole::PressAKey() {

@@ -33,7 +33,6 @@ class StdConsole final : public Console {
   bool OutputClosed() const { return streams_.OutputClosed(); }
 
  private:
-  int ReadRawKey();
   bool Hold(bool toErr, std::string_view text);
   void ReleaseHeld();
 

@@ -86,16 +86,25 @@ void TerminalDevice::Start(int rows) {
   EnterScreen();
 }
 
-void TerminalDevice::EnterScreen() {
+// The keys' mode, from the terminal's own.
+void TerminalDevice::TakeKeys() {
   termios raw = restore_.Saved;
-  // Keys one at a time and unseen; Ctrl-C, Ctrl-Z and Ctrl-\ arrive as keys
-  // instead of signals; Enter stays 13; Ctrl-S and Ctrl-Q are keys, not flow
-  // control; all eight bits come through.
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);
+  // Keys one at a time and unseen; Ctrl-C and Ctrl-\ arrive as keys
+  // instead of signals, while the suspend key (Ctrl-Z) still stops the job,
+  // as in other full-screen programs; Enter stays 13; Ctrl-S and Ctrl-Q are
+  // keys, not flow control; all eight bits come through.
+  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  raw.c_lflag |= ISIG;
+  raw.c_cc[VINTR] = _POSIX_VDISABLE;
+  raw.c_cc[VQUIT] = _POSIX_VDISABLE;
   raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP | BRKINT);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   tcsetattr(fd_, TCSANOW, &raw);  // keys typed ahead still count
+}
+
+void TerminalDevice::EnterScreen() {
+  TakeKeys();
   Write(EnterBytes);
   ReadSize();
   renderer_.Invalidate();
@@ -121,12 +130,17 @@ void TerminalDevice::Write(std::string_view bytes) {
 // again: a shell's fg of a job that runs in the background sends no signal.
 void TerminalDevice::ServiceSignals() {
   if (TakeResumed() || suspended_) {
+    const bool putBack = TakePutBackByStop();
     // A terminal that is not the controlling one has no foreground group.
     const pid_t foreground = tcgetpgrp(fd_);
-    suspended_ = foreground >= 0 && foreground != getpgrp();
-    if (started_ && !suspended_) {
+    const bool background = foreground >= 0 && foreground != getpgrp();
+    if (background && !suspended_ && !putBack) LeaveInBackground();
+    suspended_ = background;
+    if (!suspended_ && started_) {
       EnterScreen();
       Show();
+    } else if (!suspended_ && keysOnly_) {
+      TakeKeys();
     }
   }
   if (TakeResized()) {
@@ -135,6 +149,14 @@ void TerminalDevice::ServiceSignals() {
     noticeShown_ = false;
     Show();
   }
+}
+
+// Continued in the background after a stop that could not be caught
+// (SIGSTOP): the shell has the terminal and its own mode set, but its
+// prompt would sit on the battle screen. The screen is given back as a
+// caught stop gives it, the mode left as the shell set it.
+void TerminalDevice::LeaveInBackground() {
+  if (started_ && !WriteFromBackground(fd_, RestoreBytes)) dead_ = true;
 }
 
 void TerminalDevice::Show() {
@@ -207,6 +229,31 @@ bool TerminalDevice::PollInput() {
     if (!suspended_ && poll(&p, 1, 0) > 0) ReadInput();
   }
   return decoder_.HasKey() || dead_;
+}
+
+int TerminalDevice::ReadLoneKey() {
+  if (started_) return ReadKey();
+  if (tcgetattr(fd_, &restore_.Saved) != 0) return KeyEsc;
+  restore_.Fd = fd_;
+  restore_.Bytes = {};  // no screen to leave: the mode alone goes back
+  // SIGTERM and SIGHUP put the mode back and end the program at once.
+  const RawModeGuard guard(fd_, restore_.Saved);
+  ArmTerminalSignals(restore_);
+  keysOnly_ = true;
+  suspended_ = false;
+  TakeKeys();
+  // Undone on every way out, a stop signal's throw included.
+  struct Undo {
+    TerminalDevice& device;
+    ~Undo() {
+      // In the background the mode is the shell's already.
+      if (!device.suspended_) tcsetattr(device.fd_, TCSANOW, &device.restore_.Saved);
+      DisarmTerminalSignals();
+      device.keysOnly_ = false;
+      device.suspended_ = false;
+    }
+  } undo{*this};
+  return ReadKey();
 }
 
 int TerminalDevice::ReadKey() {

@@ -51,6 +51,10 @@ class TerminalDevice final : public ScreenDevice {
   // resume redraws the last frame and the wait goes on. A terminal that is
   // gone answers Esc.
   int ReadKey() override;
+  // One key read as ReadKey reads it, outside the battle screen: the
+  // terminal takes the keys' mode for the wait only, gives its own mode
+  // back on a stop and takes the keys' mode again on return.
+  int ReadLoneKey();
   // A key is decoded already; reads nothing.
   bool KeyBuffered() const { return decoder_.HasKey(); }
 
@@ -59,7 +63,9 @@ class TerminalDevice final : public ScreenDevice {
 
  private:
   enum class Wake { Input, Signal, Timeout };
+  void TakeKeys();
   void EnterScreen();
+  void LeaveInBackground();
   void Show();
   void ServiceSignals();
   bool PollInput();
@@ -75,6 +81,7 @@ class TerminalDevice final : public ScreenDevice {
   bool cursorAddressing_;
   TerminalRestore restore_;  // the terminal as it was before Start
   bool started_ = false;
+  bool keysOnly_ = false;   // in ReadLoneKey: the keys' mode without the screen
   bool dead_ = false;       // the terminal is gone: reads fail or hang up
   bool suspended_ = false;  // continued in the background: the shell has the terminal
   int rows_ = 25;

@@ -84,8 +84,12 @@ bool SameMode(const termios& a, const termios& b) {
          a.c_cflag == b.c_cflag && std::equal(a.c_cc, a.c_cc + NCCS, b.c_cc);
 }
 
+// The keys' mode: no line editing, no echo, Ctrl-C and Ctrl-\\ as keys, and
+// the suspend key still a signal.
 bool Raw(const termios& mode) {
-  return !(mode.c_lflag & (ICANON | ECHO | ISIG)) && !(mode.c_iflag & (ICRNL | IXON));
+  return !(mode.c_lflag & (ICANON | ECHO)) && !(mode.c_iflag & (ICRNL | IXON)) &&
+         (mode.c_lflag & ISIG) && mode.c_cc[VINTR] == _POSIX_VDISABLE &&
+         mode.c_cc[VQUIT] == _POSIX_VDISABLE && mode.c_cc[VSUSP] != _POSIX_VDISABLE;
 }
 
 TEST(TerminalDevice, StartTakesTheTerminalAndStopPutsItBackOnce) {
@@ -294,6 +298,97 @@ TEST(TerminalDeviceDeathTest, BackInTheForegroundWithoutASignalTakesTheTerminalB
   EXPECT_TRUE(pty.Shows("\x1b[?1049h"));  // the screen again, with a full redraw
   EXPECT_TRUE(pty.Shows("\x1b[2J"));
   EXPECT_TRUE(pty.Shows("Hello"));
+}
+
+// This process plays an interactive shell, as above, that runs the program
+// as a job; WAIT_AND_STOP makes the job stop once it waits for a key in the
+// keys' mode, and returns the status waitpid gave. The shell then takes the
+// terminal back with its own mode, continues the job in the background
+// (waiting a moment), and gives it the terminal again as its fg does. The
+// job must leave the terminal's mode alone until then, take the keys' mode
+// back, and read the key typed then.
+template <class Program, class WaitAndStop>
+int RunAsStoppedJob(Pty& pty, Program program, WaitAndStop waitAndStop) {
+  if (setsid() < 0 || ioctl(pty.slave(), TIOCSCTTY, 0) != 0) return 10;
+  std::signal(SIGTTOU, SIG_IGN);
+  const termios shell = pty.Mode();
+  pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    std::signal(SIGTTOU, SIG_DFL);
+    while (tcgetpgrp(pty.slave()) != getpgrp()) usleep(1000);
+    _exit(program());
+  }
+  setpgid(pid, pid);
+  tcsetpgrp(pty.slave(), pid);
+  for (int i = 0; i < 5000 && !Raw(pty.Mode()); ++i) usleep(1000);
+  if (!Raw(pty.Mode())) return 11;
+  const int status = waitAndStop(pid);
+  if (!WIFSTOPPED(status)) return 12;
+  tcsetpgrp(pty.slave(), getpgrp());
+  tcsetattr(pty.slave(), TCSANOW, &shell);
+  kill(pid, SIGCONT);
+  usleep(200'000);
+  if (!SameMode(pty.Mode(), shell)) return 13;
+  tcsetpgrp(pty.slave(), pid);
+  kill(pid, SIGCONT);
+  for (int i = 0; i < 5000 && !Raw(pty.Mode()); ++i) usleep(1000);
+  if (!Raw(pty.Mode())) return 14;
+  pty.Type("x");
+  int end = 0;
+  waitpid(pid, &end, 0);
+  return WIFEXITED(end) ? WEXITSTATUS(end) : 15;
+}
+
+// The suspend key stops the job; the key read outside the battle screen
+// gives the terminal's own mode back, takes the keys' mode again at fg and
+// puts the mode back as it was once read.
+TEST(TerminalDeviceDeathTest, TheSuspendKeyStopsALoneKeyReadAndFgTakesTheKeysAgain) {
+  Pty pty;
+  const termios before = pty.Mode();
+  EXPECT_EXIT(_exit(RunAsStoppedJob(
+                  pty,
+                  [&] {
+                    TerminalDevice device(pty.slave());
+                    const int key = device.ReadLoneKey();
+                    return key == 'x' && SameMode(pty.Mode(), before) ? 0 : 1;
+                  },
+                  [&](pid_t pid) {
+                    pty.Type("\x1a");  // Ctrl-Z
+                    int status = 0;
+                    waitpid(pid, &status, WUNTRACED);
+                    return Raw(pty.Mode()) ? 0 : status;  // given back when stopped
+                  })),
+              testing::ExitedWithCode(0), "");
+}
+
+// A SIGSTOP cannot be caught: once the job is continued in the background,
+// the battle screen is given back (the shell's prompt must not sit on it),
+// and the fg after takes it again with a full redraw.
+TEST(TerminalDeviceDeathTest, ContinuedInTheBackgroundAfterSIGSTOPTheScreenIsGivenBack) {
+  Pty pty;
+  EXPECT_EXIT(_exit(RunAsStoppedJob(
+                  pty,
+                  [&] {
+                    TerminalDevice device(pty.slave());
+                    device.Start(25);
+                    ScreenMemory screen;
+                    screen.At(1, 1).Char = 'H';
+                    device.Present(screen, {}, true);
+                    return device.ReadKey() == 'x' ? 0 : 1;
+                  },
+                  [&](pid_t pid) {
+                    kill(pid, SIGSTOP);
+                    int status = 0;
+                    waitpid(pid, &status, WUNTRACED);
+                    return status;
+                  })),
+              testing::ExitedWithCode(0), "");
+  EXPECT_TRUE(pty.Shows("\x1b[?1049h"));
+  EXPECT_TRUE(pty.Shows(Restore));  // in the background
+  EXPECT_TRUE(pty.Shows("\x1b[?1049h"));
+  EXPECT_TRUE(pty.Shows("\x1b[2J"));
+  EXPECT_TRUE(pty.Shows(Restore));  // at the end
 }
 
 }  // namespace

@@ -48,9 +48,11 @@ class Battle {
     tmux.Start("cd " + dir_.path().string() + " && sh run.sh", columns, rows);
   }
   // Started from an interactive shell, as a user's job: a process group
-  // with its shell outside it, which a stop signal can really stop.
+  // with its shell outside it, which a stop signal can really stop. The
+  // shell reads its lines without line editing, so that its terminal mode
+  // is the terminal's own.
   void StartAsJob(Tmux& tmux, int columns, int rows) {
-    tmux.Start("bash --norc --noprofile -i", columns, rows);
+    tmux.Start("bash --norc --noprofile --noediting -i", columns, rows);
     tmux.Keys("-l 'cd " + dir_.path().string() + " && sh run.sh'");
     tmux.Keys("Enter");
   }
@@ -95,6 +97,22 @@ struct PacedBattle {
     return testing::AssertionFailure() << "no \"" << text << "\" on the screen:\n" << tmux.Screen();
   }
 };
+
+// The pane's terminal modes that tell a line from keys: "icanon echo" or
+// "-icanon -echo".
+inline std::string LineModes(Tmux& tmux) {
+  const std::string command = "stty -F " + tmux.Format("#{pane_tty}") +
+                              " -a | tr ' ;' '\\n\\n' | grep -x -e -icanon -e icanon -e -echo "
+                              "-e echo | tr '\\n' ' '";
+  std::string modes;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[256];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) modes.append(buffer, n);
+    pclose(pipe);
+  }
+  while (!modes.empty() && modes.back() == ' ') modes.pop_back();
+  return modes;
+}
 
 // After the program: its exit, the modes as before, the cursor shown and
 // the normal screen back.

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <string>
 #include <thread>
 
@@ -134,6 +135,68 @@ TEST(BattleScreen, SuspendedAndContinuedTheScreenComesBack) {
   EXPECT_EQ(tmux.Screen().find("run.sh"), std::string::npos) << tmux.Screen();
   tmux.Keys("Escape");
   test::ExpectRestored(tmux, "1");
+}
+
+// Waits up to five seconds for process PID to be stopped.
+bool Stopped(int pid) {
+  for (int i = 0; i < 500; ++i) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string number, name, state;
+    // The name in parentheses holds no blank here: the program's file name.
+    if (stat >> number >> name >> state && state == "T") return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+// Ctrl-Z stops the program as a shell's job wherever it waits for keys, as
+// in other full-screen programs, and fg brings it back: while stopped the
+// shell's screen and line mode, then the program's screen and keys' mode.
+TEST(BattleScreen, CtrlZSuspendsAndFgResumesInTheMapTheDebuggerAndTheListing) {
+  if (!test::HaveTmux()) GTEST_SKIP() << "tmux is not installed";
+  const struct {
+    const char* name;
+    const char* args;
+    const char* shown;  // once waiting, and again after fg
+    bool screen;        // on the battle screen
+    const char* leave;  // keys that go on from there to the running battle
+  } cases[] = {
+      {"the map", "-C 60000 ./dwarf.red ./imp.red", "2", true, ""},
+      {"the debugger", "-D -C 60000 ./dwarf.red ./imp.red", "Debugger, S88", true, "Escape"},
+      {"the listing", "-L -C 60000 ./dwarf.red ./imp.red", "<Press a key>", false, "x x"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::Battle battle(c.args, 1);
+    test::Tmux tmux;
+    battle.StartAsJob(tmux, 80, 25);
+    ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", c.screen ? "1" : "0")) << tmux.Screen();
+    ASSERT_TRUE(tmux.WaitFor(c.shown)) << tmux.Screen();
+    tmux.Keys("C-z");
+    // The shell may tell of the stop before the program has given its
+    // screen back, on that screen: the program's own state tells.
+    ASSERT_TRUE(Stopped(battle.Pid())) << tmux.Screen();
+    EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+    EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+    EXPECT_EQ(test::LineModes(tmux), "icanon echo");
+    tmux.Keys("-l fg");
+    tmux.Keys("Enter");
+    if (c.screen) {
+      ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1")) << tmux.Screen();
+      ASSERT_TRUE(tmux.WaitFor(c.shown)) << tmux.Screen();
+    }
+    for (int i = 0; i < 500 && test::LineModes(tmux) != "-icanon -echo"; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(test::LineModes(tmux), "-icanon -echo");
+    if (*c.leave) {
+      tmux.Keys(c.leave);
+      for (int i = 0; i < 500 && tmux.Screen().find(c.shown) != std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(tmux.WaitForFormat("#{alternate_on}", "1")) << tmux.Screen();
+    tmux.Keys("Escape");
+    test::ExpectRestored(tmux, "1");
+  }
 }
 
 }  // namespace
