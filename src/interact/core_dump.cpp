@@ -144,9 +144,15 @@ void WriteDumpFile(Session& session, uint16_t start, uint16_t end,
   // one: a FIFO, a device or a folder is not the user's file to overwrite,
   // and a link to nothing would make a file where the user did not look.
   const WriteTarget target = FindWriteTarget(name);
+  std::string error;
   switch (target.What) {
     case WriteTarget::Kind::New: break;
     case WriteTarget::Kind::Regular:
+      // A file the user may not write is not replaced behind its back.
+      if (!MayWrite(target.Path, error)) {
+        Tell(screen, CannotWrite(name, error));
+        return;
+      }
       if (const uint8_t key = Tell(screen, " File exist! Replace(Y/N) ? ");
           key != 'y' && key != 'Y')
         return;
@@ -161,7 +167,6 @@ void WriteDumpFile(Session& session, uint16_t start, uint16_t end,
   const std::string& path = target.Path;
   // The space is checked before anything is written, so a refused dump
   // leaves an existing file as it was.
-  std::string error;
   const std::optional<uint64_t> free = freeSpace(FolderOf(path), error);
   if (!free) {
     Tell(screen, CannotWrite(name, error));

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -140,6 +141,13 @@ std::optional<uint64_t> FreeSpace(const std::string& folder, std::string& error)
   return static_cast<uint64_t>(fs.f_bavail) * fs.f_frsize;
 }
 
+bool MayWrite(const std::string& path, std::string& error) {
+  // The effective ids decide, as for the open that would follow.
+  if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+  error = std::strerror(errno);
+  return false;
+}
+
 ReplacementFile::~ReplacementFile() {
   Abandon();
 }
@@ -147,18 +155,29 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::Create(const std::string& path) {
   Abandon();
   path_ = path;
+  struct stat target {};
+  const bool exists = stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
+  if (exists && target.st_nlink > 1) return OpenInPlace();
   const std::string folder = FolderOf(path);
   temp_ = folder + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
   const int fd = mkstemp(temp_.data());
   if (fd < 0) {
     temp_.clear();  // nothing was made
+    if (exists && (errno == EACCES || errno == EPERM)) return OpenInPlace();
     return Fail();
+  }
+  struct stat made {};
+  if (exists &&
+      (fstat(fd, &made) != 0 || made.st_uid != target.st_uid || made.st_gid != target.st_gid)) {
+    close(fd);
+    std::remove(temp_.c_str());
+    temp_.clear();
+    return OpenInPlace();
   }
   // mkstemp makes the file private; give it the mode of the file it
   // replaces, or else the mode a new file gets.
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-    fchmod(fd, st.st_mode & 07777);
+  if (exists) {
+    fchmod(fd, target.st_mode & 07777);
   } else {
     const mode_t mask = umask(0);
     umask(mask);
@@ -173,6 +192,12 @@ bool ReplacementFile::Create(const std::string& path) {
   return true;
 }
 
+// The old text goes at once; a write that fails leaves part of the new.
+bool ReplacementFile::OpenInPlace() {
+  file_ = std::fopen(path_.c_str(), "wb");
+  return file_ != nullptr || Fail();
+}
+
 bool ReplacementFile::Write(std::string_view text) {
   if (!file_) return false;
   if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
@@ -185,7 +210,9 @@ bool ReplacementFile::Commit() {
   if (!written) return Fail();
   const int closed = std::fclose(file_);
   file_ = nullptr;
-  if (closed != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) return Fail();
+  if (closed != 0) return Fail();
+  if (temp_.empty()) return true;  // written in place
+  if (std::rename(temp_.c_str(), path_.c_str()) != 0) return Fail();
   temp_.clear();
   return true;
 }

@@ -61,10 +61,18 @@ std::string FolderOf(const std::string& path);
 // FOLDER; nothing, with the reason in ERROR, when it cannot be asked.
 std::optional<uint64_t> FreeSpace(const std::string& folder, std::string& error);
 
+// Whether this process may write the existing file at PATH; when not, the
+// reason in ERROR.
+bool MayWrite(const std::string& path, std::string& error);
+
 // A file written beside its target under a temporary name and renamed over
 // the target only once complete, so that a failed write leaves whatever
-// stood there. A file replaced keeps its permission bits. Until Commit succeeds, closing or
-// destroying it removes the temporary file. Each failure keeps its reason in Error().
+// stood there. A file replaced keeps its permission bits. Until Commit
+// succeeds, closing or destroying it removes the temporary file. Where a
+// rename would not leave the same file, the target is written where it
+// stands instead: a file with other links (they would keep the old text),
+// one whose owner or group the new file would not have, and one in a folder
+// this process may not write. Each failure keeps its reason in Error().
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -79,11 +87,12 @@ class ReplacementFile {
   const std::string& Error() const { return error_; }
 
  private:
+  bool OpenInPlace();
   bool Fail();
   void Abandon();
 
   std::string path_;
-  std::string temp_;  // empty when there is no temporary file
+  std::string temp_;  // empty when there is no temporary file (written in place)
   std::FILE* file_ = nullptr;
   std::string error_;
 };

@@ -9,7 +9,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -258,18 +260,54 @@ TEST_F(CoreDump, ReplacingNeedsYesAndOneByteMoreThanTheNeed) {
 }
 
 // What a folder holds, by relative path: each entry's kind and permission
-// bits, and where a link points.
+// bits, owner and group, links to it, and where a link points.
 std::map<std::string, std::string> Snapshot(const fs::path& folder) {
   std::map<std::string, std::string> entries;
   for (const auto& entry : fs::recursive_directory_iterator(folder)) {
     struct stat st {};
     lstat(entry.path().c_str(), &st);
-    std::string what = std::to_string(st.st_mode);
+    std::string what = std::to_string(st.st_mode) + " " + std::to_string(st.st_uid) + ":" +
+                       std::to_string(st.st_gid) + " " + std::to_string(st.st_nlink);
     if (S_ISLNK(st.st_mode)) what += " -> " + fs::read_symlink(entry.path()).string();
     entries[fs::relative(entry.path(), folder).string()] = what;
   }
   return entries;
 }
+
+ino_t Inode(const fs::path& file) {
+  struct stat st {};
+  stat(file.c_str(), &st);
+  return st.st_ino;
+}
+
+// An ordinary user's ids, which root can take for a while.
+constexpr uid_t Nobody = 65534;
+
+// For the life of the object, an ordinary user: root takes nobody's ids; any
+// other user is one already.
+class OrdinaryUser {
+ public:
+  OrdinaryUser() {
+    if (geteuid() != 0) return;
+    switched_ = setegid(Nobody) == 0;
+    if (switched_ && seteuid(Nobody) != 0) {
+      setegid(0);
+      switched_ = false;
+    }
+  }
+  ~OrdinaryUser() {
+    if (!switched_) return;
+    EXPECT_EQ(seteuid(0), 0);
+    EXPECT_EQ(setegid(0), 0);
+  }
+  OrdinaryUser(const OrdinaryUser&) = delete;
+  OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+
+  bool Is() const { return geteuid() != 0; }
+
+ private:
+  bool switched_ = false;
+};
 
 TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
   enum class Target {
@@ -280,9 +318,14 @@ TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
     LinkToFile,
     DanglingLink,
     MissingFolder,
-    ReadOnly
+    ReadOnly,
+    ReadOnlyFile,
+    ForeignFile,
+    HardLinked,
+    FileInReadOnlyFolder
   };
-  enum class Who { Anyone, Root, NotRoot };  // who can make the case
+  // Who dumps: anyone, root, or an ordinary user (root takes nobody's ids).
+  enum class Who { Anyone, Root, User };
   struct Case {
     const char* name;
     Target target;
@@ -290,6 +333,7 @@ TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
     std::string message;  // "" + the reason after "Cannot write NAME: "
     bool dumped;          // the dump stands in the regular file
     Who who = Who::Anyone;
+    bool inPlace = false;  // written where it stands: the same file, links and owner
   };
   const std::string replace = " File exist! Replace(Y/N) ? ";
   const Case cases[] = {
@@ -302,15 +346,27 @@ TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
       {"a link to a file, answered no", Target::LinkToFile, "n", replace, false},
       {"a link to nothing", Target::DanglingLink, "", ": a link to a missing file", false},
       {"a missing folder", Target::MissingFolder, "", ": No such file or directory", false},
-      {"a read-only folder", Target::ReadOnly, "", ": Permission denied", false, Who::NotRoot},
+      {"a read-only folder", Target::ReadOnly, "", ": Permission denied", false, Who::User},
+      {"a file of mode 0444", Target::ReadOnlyFile, "", ": Permission denied", false, Who::User},
+      {"root, a file of another owner", Target::ForeignFile, "y", replace, true, Who::Root, true},
+      {"a writable file of another owner", Target::ForeignFile, "y", replace, true, Who::User,
+       true},
+      {"a file with two links", Target::HardLinked, "y", replace, true, Who::Anyone, true},
+      {"a writable file in a read-only folder", Target::FileInReadOnlyFolder, "y", replace, true,
+       Who::User, true},
   };
   const bool root = geteuid() == 0;
   for (const Case& c : cases) {
-    // A device node needs root to make; root writes in any folder.
-    if ((c.who == Who::Root && !root) || (c.who == Who::NotRoot && root)) continue;
     SCOPED_TRACE(c.name);
+    // A device node and a file given to another owner need root.
+    if (c.who == Who::Root && !root) {
+      std::cout << "[  SKIPPED ] " << c.name << ": needs root\n";
+      continue;
+    }
     test::TempDir folder;
     const fs::path& d = folder.path();
+    // Open to the ordinary user, as /tmp is.
+    fs::permissions(d, fs::perms::all);
     fs::path name = d / "CORE.LST";
     fs::path file;  // the regular file the dump may replace
     switch (c.target) {
@@ -326,17 +382,60 @@ TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
       case Target::MissingFolder: name = d / "gone" / "CORE.LST"; break;
       case Target::ReadOnly:
         fs::create_directory(d / "ro");
-        fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec);
         name = d / "ro" / "CORE.LST";
+        break;
+      case Target::ReadOnlyFile:
+      case Target::ForeignFile:
+      case Target::HardLinked: file = name; break;
+      case Target::FileInReadOnlyFolder:
+        fs::create_directory(d / "ro");
+        file = name = d / "ro" / "CORE.LST";
         break;
     }
     if (!file.empty()) {
-      folder.Write(file.filename(), "old dump\r\n");
+      folder.Write(fs::relative(file, d), "old dump\r\n");
       fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     }
+    switch (c.target) {
+      case Target::ReadOnlyFile:
+        fs::permissions(file,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        break;
+      case Target::ForeignFile:
+        // Writable by all: the user's own, given to another; the user's, root's.
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write |
+                                  fs::perms::group_read | fs::perms::group_write |
+                                  fs::perms::others_read | fs::perms::others_write);
+        if (c.who == Who::Root) {
+          ASSERT_EQ(chown(file.c_str(), Nobody, Nobody), 0);
+        }
+        break;
+      case Target::HardLinked: fs::create_hard_link(file, d / "other.lst"); break;
+      case Target::FileInReadOnlyFolder:
+        fs::permissions(file, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec |
+                                                 fs::perms::others_exec));
+        [[fallthrough]];
+      case Target::ReadOnly:
+        fs::permissions(d / "ro", fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+        break;
+      default: break;
+    }
     const auto before = Snapshot(d);
+    const ino_t inode = file.empty() ? 0 : Inode(file);
     s.world().debugger.DumpFileName = name.string();
-    Run(std::string("\r") + c.answer, 0, 10);
+    {
+      std::optional<OrdinaryUser> user;
+      if (c.who == Who::User) {
+        user.emplace();
+        if (!user->Is()) {
+          std::cout << "[  SKIPPED ] " << c.name << ": root cannot take an ordinary user's ids\n";
+          continue;
+        }
+      }
+      Run(std::string("\r") + c.answer, 0, 10);
+    }
 
     const std::string message =
         c.message.front() == ':' ? "Cannot write " + name.string() + c.message : c.message;
@@ -349,7 +448,12 @@ TEST_F(CoreDump, OnlyARegularFileIsReplacedAndEverythingElseIsLeftAsItWas) {
         EXPECT_TRUE(text.starts_with(";Core Dump\r\n")) << text.substr(0, 20);
       else
         EXPECT_EQ(text, "old dump\r\n");
+      if (c.inPlace) {
+        EXPECT_EQ(Inode(file), inode);
+      }
     }
+    // An ordinary user's temporary folder could not be emptied otherwise.
+    if (fs::exists(d / "ro")) fs::permissions(d / "ro", fs::perms::owner_all);
   }
 }
 
