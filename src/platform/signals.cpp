@@ -64,7 +64,13 @@ extern "C" void OnFatalSignal(int signal, siginfo_t* info, void*) {
 // again at its next chance.
 extern "C" void OnSuspend(int) {
   int savedErrno = errno;
+  // When the program runs under a script, the shell may see the script
+  // stop first and take the terminal back: this process is then in the
+  // background, where putting the terminal back would stop it for SIGTTOU
+  // and the stop below would come after the shell's fg.
+  const sigset_t beforeTtou = ChangeMask(SIG_BLOCK, SIGTTOU);
   if (armed) PutBack(armedRestore);
+  sigprocmask(SIG_SETMASK, &beforeTtou, nullptr);
   putBackByStop = 1;
   struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
