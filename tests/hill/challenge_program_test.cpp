@@ -446,19 +446,18 @@ TEST(HillChallenge, FromAStoreAndFromMergedShardsAsFromOneRun) {
   ChallengeDir dir;
   const std::vector<std::string> args =
       With({"--challenge", "./dwarf.red", "--challenge", "./dead.red"}, Opponents);
+  // Stored once, and sliced in three.
+  ASSERT_EQ(Hill(With({"--db", "c.db"}, args), dir).code, 0);
+  for (const char* shard : {"1/3", "2/3", "3/3"})
+    ASSERT_EQ(
+        Hill(With({"--shard", shard, "--results", std::string("part") + shard[0]}, args), dir).code,
+        0);
   for (const char* format : {"json", "table"}) {
     const std::string one = Hill(With({"--format", format}, args), dir).out;
-    // Stored once, then fought from the store without a round.
-    ASSERT_EQ(Hill(With({"--db", "c.db"}, args), dir).code, 0);
     ProgramResult stored =
         Hill(With({"--format", format, "--db", "c.db", "--rounds-log", "none.log"}, args), dir);
     EXPECT_EQ(stored.out, one) << format;
-    EXPECT_TRUE(LogLines(dir.path() / "none.log").empty());
-    for (const char* shard : {"1/3", "2/3", "3/3"})
-      ASSERT_EQ(
-          Hill(With({"--shard", shard, "--results", std::string("part") + shard[0]}, args), dir)
-              .code,
-          0);
+    EXPECT_TRUE(LogLines(dir.path() / "none.log").empty()) << format;
     test::RunOptions options;
     options.binary = SKARMIX_HILL_BINARY;
     ProgramResult merged = test::RunSkarmix(
@@ -470,6 +469,8 @@ TEST(HillChallenge, FromAStoreAndFromMergedShardsAsFromOneRun) {
       With({"--format", "json", "--give-up-below", "150"}, args);
   ProgramResult held = Hill(With({"--db", "c.db", "--rounds-log", "held.log"}, givingUp), dir);
   EXPECT_EQ(held.out, Hill(givingUp, dir).out);
+  // The dead warrior: best 150 after two of four opponents, 75 after three.
+  EXPECT_NE(held.out.find("\"gave_up_after\": 3"), std::string::npos) << held.out;
   EXPECT_TRUE(LogLines(dir.path() / "held.log").empty());
 }
 
