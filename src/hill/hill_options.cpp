@@ -63,8 +63,9 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
   }
   AddFormatOption(app, options.format);
   app.add_option("--challenge", options.challengers,
-                 "FILE: that warrior against each of the others, from its side (may be repeated)")
-      ->allow_extra_args(false);
+                 "that warrior against each of the others, from its side (may be repeated)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
   app.add_option("--give-up-below", options.giveUpBelow,
                  "SCORE: a challenger stops once its total cannot reach SCORE (0-300)")
       ->check(ScoreNumber());
