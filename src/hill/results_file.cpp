@@ -190,7 +190,7 @@ json DescribeRun(const RunDescription& run) {
 
 std::vector<Pairing> PairsOf(const RunDescription& run) {
   int count = static_cast<int>(run.warriors.size());
-  return run.challengers > 0 ? ChallengePairs(run.challengers, count) : AllPairs(count);
+  return run.challengers > 0 ? ChallengePairs(count, run.challengers) : AllPairs(count);
 }
 
 ResultsWriter::ResultsWriter(ResultsOutput out, const RunDescription& run, const Shard& shard)

@@ -175,7 +175,7 @@ std::vector<Pairing> AllPairs(int warriors) {
   return pairs;
 }
 
-std::vector<Pairing> ChallengePairs(int challengers, int warriors) {
+std::vector<Pairing> ChallengePairs(int warriors, int challengers) {
   std::vector<Pairing> pairs;
   for (int i = 0; i < challengers; ++i)
     for (int j = challengers; j < warriors; ++j) pairs.push_back({i, j});

@@ -39,8 +39,8 @@ bool FightRounds(const RoundRobin& roundRobin, ResultSink& sink, const PoolContr
 
 // Each warrior against each later one: (0,1), (0,2), ... (1,2), ...
 std::vector<Pairing> AllPairs(int warriors);
-// Each of the first CHALLENGERS warriors against each of the others (never
-// against each other), challenger by challenger.
-std::vector<Pairing> ChallengePairs(int challengers, int warriors);
+// Each of the first CHALLENGERS of WARRIORS against each of the others
+// (never against each other), challenger by challenger.
+std::vector<Pairing> ChallengePairs(int warriors, int challengers = 1);
 
 }  // namespace skarmix
