@@ -36,7 +36,7 @@ struct MergeOptions {
 std::string HillHelp(const std::string& programName);
 
 // Reads ARGS (without the program name). Throws HillOptionError for a
-// mistake and HillHelpWanted for --help.
+// mistake, HillHelpWanted for --help and HillVersionWanted for --version.
 HillOptions ReadHillOptions(const std::vector<std::string>& args);
 
 // The same for the merge, ARGS without "merge".
@@ -47,5 +47,9 @@ struct HillOptionError {
   std::string Message;
 };
 struct HillHelpWanted {};
+struct HillVersionWanted {};
+
+// What --version prints: "skarmix-hill (Skarmix 88) 1.00".
+std::string HillVersion(const std::string& programName);
 
 }  // namespace skarmix
