@@ -2,7 +2,8 @@
 # cmake --install with DESTDIR into a temporary folder: it holds every file
 # an install names and nothing else from the build folder (no test, bench or
 # replay binary); the installed programs fight a battle and a small hill
-# from there; removing the files of install_manifest.txt uninstalls it all.
+# from there, and bash-completion loads their completion; removing the
+# files of install_manifest.txt uninstalls it all.
 #   tree_test.sh SOURCE_DIR BUILD_DIR [PYTHON_INSTALL_DIR]
 set -euo pipefail
 src=$(cd "$1" && pwd) build=$(cd "$2" && pwd) python_dir=${3:-}
@@ -53,6 +54,13 @@ version=$("$root/bin/skarmix-hill" --version) || fail "skarmix-hill --version fa
 [[ $version == "skarmix-hill (Skarmix 88) "* ]] || fail "--version printed: $version"
 grep -qF "[Version ${version##* }]" <<<"$battle" ||
   fail "the battle's title does not show version ${version##* }"
+
+# bash-completion finds both completions where they are installed.
+for program in skarmix skarmix-hill; do
+  XDG_DATA_DIRS=$root/share bash -c '. /usr/share/bash-completion/bash_completion
+    __load_completion "$1" && complete -p "$1"' bash "$program" >/dev/null ||
+    fail "bash-completion does not load the installed completion of $program"
+done
 
 # The manifest lists every file installed (as the prefix has them, without
 # DESTDIR): removing them leaves none.
