@@ -70,38 +70,47 @@ TEST(ApiMatch, EqualsSkarmixHillsPair) {
   EXPECT_EQ(match.seed, 5u);
 }
 
+// The warriors NAMES of the benchmark hill assembled with SETTINGS, and
+// skarmix-hill's output for them after ARGS.
+struct HillRun {
+  std::vector<api::Warrior> warriors;
+  test::ProgramResult hill;
+};
+HillRun RunHillOn(std::vector<std::string> args, const std::vector<std::string>& names,
+                  const api::Settings& settings) {
+  HillRun run;
+  for (const std::string& name : names) {
+    args.push_back(test::HillWarriors + name);
+    run.warriors.push_back(test::HillWarrior(name, settings));
+  }
+  run.hill = test::RunHillProgram(args);
+  return run;
+}
+
 TEST(ApiHillJson, IsSkarmixHillsJson) {
   const std::vector<std::string> names = {"imp_spiral3.red", "stone3364.red", "cmp_scanner.red",
                                           "paper_bomb.red"};
-  std::vector<std::string> args = {"--seed", "77",         "--rounds", "12",       "--core-size",
-                                   "7000",   "--max-proc", "500",      "--format", "json"};
+  const std::vector<std::string> args = {"--seed",      "77",   "--rounds",   "12",
+                                         "--core-size", "7000", "--max-proc", "500",
+                                         "--format",    "json"};
   const api::Settings settings{7000, 80000, 500, 100};
-  std::vector<api::Warrior> warriors;
-  for (const std::string& name : names) {
-    args.push_back(test::HillWarriors + name);
-    warriors.push_back(test::HillWarrior(name, settings));
-  }
-  const test::ProgramResult hill = test::RunHillProgram(args);
-  ASSERT_EQ(hill.code, 0) << hill.err;
-  EXPECT_EQ(api::HillJson(warriors, test::Options(12, 77, 4, settings)), hill.out);
+  const HillRun run = RunHillOn(args, names, settings);
+  ASSERT_EQ(run.hill.code, 0) << run.hill.err;
+  EXPECT_EQ(api::HillJson(run.warriors, test::Options(12, 77, 4, settings)), run.hill.out);
 }
 
 TEST(ApiBenchmark, IsSkarmixHillsChallenge) {
   const std::vector<std::string> names = {"imp.red", "vampire.red", "sniper.red", "bouncer.red"};
-  std::vector<std::string> args = {"--challenge", test::HillWarriors + "spiral_dwarf.red",
-                                   "--seed",      "9",
-                                   "--rounds",    "30",
-                                   "--cycles",    "40000",
-                                   "--format",    "json"};
+  const std::vector<std::string> args = {"--challenge", test::HillWarriors + "spiral_dwarf.red",
+                                         "--seed",      "9",
+                                         "--rounds",    "30",
+                                         "--cycles",    "40000",
+                                         "--format",    "json"};
   const api::Settings settings{8000, 40000, 8000, 100};
-  std::vector<api::Warrior> opponents;
-  for (const std::string& name : names) {
-    args.push_back(test::HillWarriors + name);
-    opponents.push_back(test::HillWarrior(name, settings));
-  }
-  const test::ProgramResult hill = test::RunHillProgram(args);
-  ASSERT_EQ(hill.code, 0) << hill.err;
-  const nlohmann::json challenger = nlohmann::json::parse(hill.out)["challengers"][0];
+  const HillRun run = RunHillOn(args, names, settings);
+  ASSERT_EQ(run.hill.code, 0) << run.hill.err;
+  const std::vector<api::Warrior>& opponents = run.warriors;
+  const nlohmann::json challenger = nlohmann::json::parse(run.hill.out)["challengers"][0];
   const api::BenchmarkResult result =
       api::Benchmark(test::HillWarrior("spiral_dwarf.red", settings), opponents,
                      test::Options(30, 9, 2, settings));
