@@ -3,24 +3,29 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "hill/json_bytes.h"
 #include "hill/standings.h"
+#include "platform/std_streams.h"
+#include "platform/utf8.h"
 
 namespace skarmix {
 
 namespace {
 
-// Text from warrior files need not be UTF-8; JSON must be.
+// Every text in it went through JsonFromBytes: UTF-8.
 std::string Dump(const nlohmann::ordered_json& json, int indent) {
-  return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+  return json.dump(indent);
 }
 
 std::vector<Standing> Standings(const HillReport& report) {
   return RankWarriors(static_cast<int>(report.warriors.size()), report.pairs);
 }
 
+// Padded to WIDTH columns as a terminal shows them.
 std::string Padded(std::string text, size_t width, bool right) {
-  if (text.size() >= width) return text;
-  std::string pad(width - text.size(), ' ');
+  const size_t shown = DisplayWidth(text);
+  if (shown >= width) return text;
+  std::string pad(width - shown, ' ');
   return right ? pad + text : text + pad;
 }
 
@@ -51,12 +56,13 @@ std::string TableText(const HillReport& report) {
   for (const Standing& s : Standings(report)) {
     const HillWarrior& w = report.warriors[s.warrior];
     rows.push_back({std::to_string(s.rank), std::to_string(s.score), std::to_string(s.wins),
-                    std::to_string(s.losses), std::to_string(s.ties), w.Name, w.Author, w.File});
+                    std::to_string(s.losses), std::to_string(s.ties), ShowControls(w.Name),
+                    ShowControls(w.Author), ShowControls(w.File)});
   }
   constexpr size_t Numbers = 5;  // the columns right-aligned
   std::vector<size_t> widths(rows[0].size(), 0);
   for (const auto& row : rows)
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
   for (const auto& row : rows) {
     std::string line;
     for (size_t c = 0; c < row.size(); ++c) {
@@ -90,9 +96,9 @@ std::string JsonText(const HillReport& report) {
   json["warriors"] = Json::array();
   for (const Standing& s : Standings(report)) {
     const HillWarrior& w = report.warriors[s.warrior];
-    json["warriors"].push_back({{"file", w.File},
-                                {"name", w.Name},
-                                {"author", w.Author},
+    json["warriors"].push_back({{"file", JsonFromBytes(w.File)},
+                                {"name", JsonFromBytes(w.Name)},
+                                {"author", JsonFromBytes(w.Author)},
                                 {"wins", s.wins},
                                 {"losses", s.losses},
                                 {"ties", s.ties},
@@ -101,8 +107,8 @@ std::string JsonText(const HillReport& report) {
   }
   json["pairs"] = Json::array();
   for (const PairResult& p : report.pairs)
-    json["pairs"].push_back({{"warrior1", report.warriors[p.pairing.warrior1].File},
-                             {"warrior2", report.warriors[p.pairing.warrior2].File},
+    json["pairs"].push_back({{"warrior1", JsonFromBytes(report.warriors[p.pairing.warrior1].File)},
+                             {"warrior2", JsonFromBytes(report.warriors[p.pairing.warrior2].File)},
                              {"wins1", p.wins1},
                              {"wins2", p.wins2},
                              {"ties", p.ties}});

@@ -32,8 +32,9 @@ struct PoolControl {
 };
 
 // Every pair of ROUND_ROBIN (all pairs against each other: AllPairs) in the
-// order given. Results go to SINK in a fixed order (see ResultSink). Returns
-// false when CONTROL.stop ended the run early; SINK then has every pair
+// order given. Results go to SINK in a fixed order (see ResultSink), each pair
+// in the order given whichever way it was fought (see FoughtTurned). Returns
+// false when CONTROL.stop left a pair unfinished; SINK then has every pair
 // finished, and only those.
 bool FightRounds(const RoundRobin& roundRobin, ResultSink& sink, const PoolControl& control);
 
