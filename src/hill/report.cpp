@@ -12,9 +12,10 @@ namespace skarmix {
 
 namespace {
 
-// Every text in it went through JsonFromBytes: UTF-8.
+// Names go through JsonFromBytes; a text that did not would show U+FFFD
+// for a byte that is not UTF-8 rather than end the run.
 std::string Dump(const nlohmann::ordered_json& json, int indent) {
-  return json.dump(indent);
+  return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::vector<Standing> Standings(const HillReport& report) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -286,6 +287,23 @@ TEST(ResultStore, AStopEndsAWaitForAnotherRunsLock) {
   EXPECT_EQ(told, 1);
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+}
+
+TEST(ResultStore, AFolderItMayNotWriteIsNamed) {
+  // Root may write any folder.
+  if (geteuid() == 0) GTEST_SKIP() << "root writes read-only folders";
+  TempDir dir;
+  std::string path = (dir.path() / "hill.db").string();
+  ResultStore(path, RunKey, 100).Save(Warriors, {{0, 1}, 10, 80, 10});
+  chmod(dir.path().c_str(), 0555);
+  try {
+    ResultStore store(path, RunKey, 100);
+    ADD_FAILURE() << "opened";
+  } catch (const ResultsError& e) {
+    EXPECT_EQ(e.what(), "Result store " + path + ": the folder " + dir.path().string() +
+                            " may not be written, and the store keeps its log there.");
+  }
+  chmod(dir.path().c_str(), 0755);
 }
 
 }  // namespace
