@@ -153,6 +153,11 @@ TEST(HillOutputs, WhatAnOutputMustNotReplaceIsRefusedBeforeAnyWrite) {
 
 TEST(HillOutputs, AQuitLeavesNoHalfWrittenLogBehind) {
   HillDir dir;
+  // Where the file system has no unnamed files, the log has a temporary
+  // name until it is whole.
+  const int unnamed = open(dir.path().c_str(), O_TMPFILE | O_WRONLY, 0600);
+  if (unnamed < 0) GTEST_SKIP() << "no unnamed files on this file system";
+  close(unnamed);
   RunOptions options;
   bool sent = false;
   // Once two pairs are in: the log is being written.
