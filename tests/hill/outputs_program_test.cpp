@@ -132,14 +132,16 @@ TEST(HillOutputs, WhatAnOutputMustNotReplaceIsRefusedBeforeAnyWrite) {
        "Can't write the rounds log DWARF4.RED: it is the warrior ./dwarf4.red"},
       {{"--db", "./imp.red"}, "Result store ./imp.red is the warrior ./imp.red"},
   };
+  // A store from an earlier run, made once.
+  HillDir earlier;
+  ASSERT_EQ(Hill(With({"--db", "t.db"}, Four), earlier).code, 0);
   for (const Case& c : cases) {
     HillDir dir;
     fs::create_symlink("missing/none", dir.path() / "dangling");
     fs::create_directory(dir.path() / "folder");
     dir.Write("s.db", "");
     dir.Write("r.jsonl", "kept\n");
-    // A store from an earlier run.
-    ASSERT_EQ(Hill(With({"--db", "t.db"}, Four), dir).code, 0);
+    fs::copy_file(earlier.path() / "t.db", dir.path() / "t.db");
     const std::map<std::string, std::string> before = Snapshot(dir);
     // A store of its own where the case names none, to show it is not made.
     const bool store = std::ranges::find(c.args, "--db") != c.args.end();
@@ -169,10 +171,10 @@ TEST(HillOutputs, AQuitLeavesNoHalfWrittenLogBehind) {
   getrlimit(RLIMIT_CORE, &core);
   const rlimit none{0, core.rlim_max};
   setrlimit(RLIMIT_CORE, &none);
-  ProgramResult r = Hill(
-      With({"--shard", "1/1", "--rounds-log", "log", "--jobs", "1", "-R", "100", "-C", "80000"},
-           Five),
-      dir, options);
+  ProgramResult r =
+      Hill(With({"--shard", "1/1", "--rounds-log", "log", "--jobs", "1", "-R", "40", "-C", "80000"},
+                Five),
+           dir, options);
   setrlimit(RLIMIT_CORE, &core);
   ASSERT_TRUE(sent);
   EXPECT_EQ(r.signal, SIGQUIT);
