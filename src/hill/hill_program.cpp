@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "hill/challenge_report.h"
 #include "hill/hill_options.h"
 #include "hill/output_file.h"
 #include "hill/output_target.h"
@@ -35,9 +36,11 @@ struct LogFailed {
 // the rounds log when one is asked for.
 class RunRecorder final : public ResultSink {
  public:
-  RunRecorder(const RoundRobin& roundRobin, int coreSize, ResultStore* store,
-              ResultsWriter* results)
-      : roundRobin_(roundRobin), coreSize_(coreSize), store_(store), results_(results) {}
+  RunRecorder(int coreSize, ResultStore* store, ResultsWriter* results)
+      : coreSize_(coreSize), store_(store), results_(results) {}
+
+  // The round robin whose rounds come next.
+  void Fighting(const RoundRobin& roundRobin) { roundRobin_ = &roundRobin; }
 
   // A file is replaced only once the log is whole; a stream is written as
   // the rounds come.
@@ -57,9 +60,9 @@ class RunRecorder final : public ResultSink {
     if (!log_ && !stream_) return;
     std::string text;
     for (const RoundRecord& record : rounds) {
-      const Pairing& pairing = roundRobin_.pairs[record.pair];
-      text += RoundLogLine(roundRobin_.warriors[pairing.warrior1],
-                           roundRobin_.warriors[pairing.warrior2], record, coreSize_);
+      const Pairing& pairing = roundRobin_->pairs[record.pair];
+      text += RoundLogLine(roundRobin_->warriors[pairing.warrior1],
+                           roundRobin_->warriors[pairing.warrior2], record, coreSize_);
     }
     if (stream_) stream_->Write(text);
     if (log_ && !log_->Write(text)) throw LogFailed{log_->Error()};
@@ -67,7 +70,7 @@ class RunRecorder final : public ResultSink {
   void PairFinished(uint32_t, const PairResult& result) override {
     if (store_) {
       std::lock_guard lock(storeMutex_);
-      store_->Save(roundRobin_.warriors, result);
+      store_->Save(roundRobin_->warriors, result);
     }
     if (results_) results_->Add(result);
     finished_.push_back(result);
@@ -83,7 +86,7 @@ class RunRecorder final : public ResultSink {
   const std::vector<PairResult>& Finished() const { return finished_; }
 
  private:
-  const RoundRobin& roundRobin_;
+  const RoundRobin* roundRobin_ = nullptr;
   int coreSize_;
   ResultStore* store_;
   std::mutex storeMutex_;  // the pool's threads and the calling one share the store
@@ -107,7 +110,8 @@ std::string ProgressText(long done, long all, double seconds) {
   return text;
 }
 
-void PrintReport(HillConsole& console, const std::string& format, const HillReport& report) {
+template <class Report>
+void PrintReport(HillConsole& console, const std::string& format, const Report& report) {
   if (format == "csv") {
     // CSV has no place for the seed that a run is repeated with.
     console.Err("Seed: " + std::to_string(report.seed) + "\n");
@@ -115,6 +119,20 @@ void PrintReport(HillConsole& console, const std::string& format, const HillRepo
   } else {
     console.Out(format == "json" ? JsonText(report) : TableText(report));
   }
+}
+
+// The report of the finished PAIRS of the run: a ranked hill, or the
+// challengers' side.
+void PrintRun(HillConsole& console, const std::string& format, const RunDescription& run,
+              std::vector<PairResult> pairs, size_t planned, bool partial,
+              std::optional<double> giveUpBelow) {
+  if (run.challengers > 0)
+    PrintReport(console, format,
+                ChallengeReport{run.warriors, run.challengers, run.values, run.seed,
+                                std::move(pairs), planned, partial, giveUpBelow});
+  else
+    PrintReport(console, format,
+                HillReport{run.warriors, run.values, run.seed, std::move(pairs), planned, partial});
 }
 
 // What is written where, checked before anything is: what may not be
@@ -166,12 +184,13 @@ int Run(HillConsole& console, const HillOptions& options) {
   NumericValues values = options.values;
   values.Rounds = 1;  // a round robin counts its rounds itself
   StoreValues(values, settings);
-  std::vector<std::string> files = options.warriors;
-  if (!options.challenge.empty()) files.insert(files.begin(), options.challenge);
+  std::vector<std::string> files = options.challengers;
+  files.insert(files.end(), options.warriors.begin(), options.warriors.end());
   const std::vector<HillWarrior> warriors = AssembleWarriors(files, settings, console);
 
   const uint64_t seed = options.seed ? *options.seed : SeedFromTimeOfDay();
-  const RunDescription description{warriors, options.values, seed, !options.challenge.empty()};
+  const RunDescription description{warriors, options.values, seed,
+                                   static_cast<int>(options.challengers.size())};
   try {
     const Outputs outputs = FindOutputs(options, warriors);
     // From here a stop signal is the run's to act on: the store's wait for
@@ -190,7 +209,7 @@ int Run(HillConsole& console, const HillOptions& options) {
                     wait);
     }
     const Shard shard = options.shard.value_or(Shard{});
-    const RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
+    RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
     // A shard's lines go to standard output unless a file is named.
     std::optional<OutputFile> file;
     std::optional<ResultsWriter> results;
@@ -204,23 +223,32 @@ int Run(HillConsole& console, const HillOptions& options) {
     if (results)
       for (const PairResult& held : plan.held) results->Add(held);
 
-    RoundRobin roundRobin{warriors, plan.toFight, options.values.Rounds, settings, seed};
-    RunRecorder recorder(roundRobin, settings.CoreSize(), store ? &*store : nullptr,
+    RunRecorder recorder(settings.CoreSize(), store ? &*store : nullptr,
                          results ? &*results : nullptr);
     if (outputs.roundsLog) recorder.OpenLog(*outputs.roundsLog);
 
     StatusLine status;
     const auto start = std::chrono::steady_clock::now();
+    const long all = options.values.Rounds * static_cast<long>(plan.toFight.size());
+    long doneBefore = 0;  // in the steps fought before
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
     control.stop = stopped;
-    control.progress = [&](long done, long all) {
+    control.progress = [&](long done, long) {
       recorder.CommitDue();
       if (!status.Shown()) return;
       std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      status.Show(ProgressText(done, all, elapsed.count()));
+      status.Show(ProgressText(doneBefore + done, all, elapsed.count()));
     };
-    bool complete = FightRounds(roundRobin, recorder, control);
+    auto fight = [&](const std::vector<Pairing>& pairs) {
+      if (pairs.empty()) return true;
+      RoundRobin roundRobin{warriors, pairs, options.values.Rounds, settings, seed};
+      recorder.Fighting(roundRobin);
+      const bool whole = FightRounds(roundRobin, recorder, control);
+      doneBefore += options.values.Rounds * static_cast<long>(pairs.size());
+      return whole;
+    };
+    bool complete = FightPlan(plan, description, options.giveUpBelow, fight, recorder.Finished());
     status.Erase();
     if (store) CommitLast(console, *store);
     recorder.CloseLog();
@@ -228,9 +256,8 @@ int Run(HillConsole& console, const HillOptions& options) {
     // A shard's standings would rank a part of the hill: its results go to
     // the merge instead.
     if (options.shard) return 0;
-    std::vector<PairResult> pairs = SliceResults(plan, recorder.Finished());
-    HillReport report{warriors, options.values, seed, pairs, plan.slice.size(), !complete};
-    PrintReport(console, options.format, report);
+    PrintRun(console, options.format, description, SliceResults(plan, recorder.Finished()),
+             plan.slice.size(), !complete, options.giveUpBelow);
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + ".\n");
     return 1;
@@ -244,9 +271,9 @@ int Merge(HillConsole& console, const MergeOptions& options) {
   std::vector<ShardResults> shards;
   for (const std::string& file : options.files) shards.push_back(ReadResults(file));
   std::vector<PairResult> pairs = MergeShards(shards);
-  const RunDescription& run = shards.front().run;
-  HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
-  PrintReport(console, options.format, report);
+  const size_t planned = pairs.size();
+  PrintRun(console, options.format, shards.front().run, std::move(pairs), planned, false,
+           std::nullopt);
   return 0;
 }
 

@@ -23,6 +23,7 @@ RoundRecord Turned(RoundRecord record) {
 PairResult Turned(PairResult result) {
   std::swap(result.pairing.warrior1, result.pairing.warrior2);
   std::swap(result.wins1, result.wins2);
+  std::swap(result.firstWin1, result.firstWin2);
   return result;
 }
 

@@ -76,9 +76,8 @@ RunDescription RunField(const json& header) {
   auto warriors = run.find("warriors");
   if (warriors == run.end() || !warriors->is_array() || warriors->size() < 2)
     throw BadHeader{"its run has no list of two or more \"warriors\""};
-  auto challenge = run.find("challenge");
-  if (challenge == run.end() || !challenge->is_boolean())
-    throw BadHeader{"its run does not say true or false for \"challenge\""};
+  auto challengers = IntegerField(run, "challengers", 0, static_cast<long>(warriors->size()) - 1);
+  if (!challengers) throw BadHeader{"its run has no number of \"challengers\" below its warriors'"};
   for (const auto& [key, row] : SettingKeys) {
     const NumericSetting& setting = NumericSettings[row];
     auto value = IntegerField(settings, key, setting.Low, setting.HillHigh);
@@ -91,7 +90,7 @@ RunDescription RunField(const json& header) {
   if (seed == settings.end() || !seed->is_number_unsigned())
     throw BadHeader{"its settings have no \"seed\" from 0 to 18446744073709551615"};
   description.seed = seed->get<uint64_t>();
-  description.challenge = challenge->get<bool>();
+  description.challengers = static_cast<int>(*challengers);
   for (const json& entry : *warriors) {
     const std::string where = "its warrior " + std::to_string(description.warriors.size() + 1);
     if (!entry.is_object()) throw BadHeader{where + " is not an object"};
@@ -105,15 +104,36 @@ RunDescription RunField(const json& header) {
 }
 
 std::optional<PairResult> PairLine(const json& line, int warriors) {
-  if (!line.is_object() || line.size() != 5) return std::nullopt;
+  if (!line.is_object() || line.size() != 8) return std::nullopt;
   auto warrior1 = IntegerField(line, "warrior1", 0, warriors - 1);
   auto warrior2 = IntegerField(line, "warrior2", 0, warriors - 1);
   auto wins1 = IntegerField(line, "wins1", 0, INT32_MAX);
   auto wins2 = IntegerField(line, "wins2", 0, INT32_MAX);
   auto ties = IntegerField(line, "ties", 0, INT32_MAX);
-  if (!warrior1 || !warrior2 || !wins1 || !wins2 || !ties) return std::nullopt;
-  return PairResult{
-      {static_cast<int>(*warrior1), static_cast<int>(*warrior2)}, *wins1, *wins2, *ties};
+  auto cyclesRun = IntegerField(line, "cycles_run", 0, INT64_MAX);
+  auto firstWin1 = IntegerField(line, "first_win1", 0, INT32_MAX);
+  auto firstWin2 = IntegerField(line, "first_win2", 0, INT32_MAX);
+  if (!warrior1 || !warrior2 || !wins1 || !wins2 || !ties || !cyclesRun || !firstWin1 || !firstWin2)
+    return std::nullopt;
+  return PairResult{{static_cast<int>(*warrior1), static_cast<int>(*warrior2)},
+                    *wins1,
+                    *wins2,
+                    *ties,
+                    *cyclesRun,
+                    *firstWin1,
+                    *firstWin2};
+}
+
+// A first win names a round within the pair's, exactly when there are wins;
+// every round ran at least one cycle and at most the limit.
+bool PairAddsUp(const PairResult& pair, const NumericValues& values) {
+  const long rounds = values.Rounds;
+  auto firstWinFits = [rounds](long wins, long first) {
+    return wins == 0 ? first == 0 : first >= 1 && first <= rounds;
+  };
+  return pair.wins1 + pair.wins2 + pair.ties == rounds &&
+         firstWinFits(pair.wins1, pair.firstWin1) && firstWinFits(pair.wins2, pair.firstWin2) &&
+         pair.cyclesRun >= rounds && pair.cyclesRun <= rounds * values.Cycles;
 }
 
 // The settings without the seed, to tell other settings from another seed.
@@ -147,12 +167,12 @@ json DescribeRun(const RunDescription& run) {
                         {"author", JsonFromBytes(w.Author)},
                         {"hash", hash}});
   }
-  return {{"settings", settings}, {"warriors", warriors}, {"challenge", run.challenge}};
+  return {{"settings", settings}, {"warriors", warriors}, {"challengers", run.challengers}};
 }
 
 std::vector<Pairing> PairsOf(const RunDescription& run) {
   int count = static_cast<int>(run.warriors.size());
-  return run.challenge ? ChallengePairs(count) : AllPairs(count);
+  return run.challengers > 0 ? ChallengePairs(count, run.challengers) : AllPairs(count);
 }
 
 ResultsWriter::ResultsWriter(ResultsOutput out, const RunDescription& run, const Shard& shard)
@@ -167,7 +187,10 @@ void ResultsWriter::Add(const PairResult& pair) {
                {"warrior2", pair.pairing.warrior2},
                {"wins1", pair.wins1},
                {"wins2", pair.wins2},
-               {"ties", pair.ties}};
+               {"ties", pair.ties},
+               {"cycles_run", pair.cyclesRun},
+               {"first_win1", pair.firstWin1},
+               {"first_win2", pair.firstWin2}};
   out_(line.dump() + "\n");
 }
 
@@ -254,7 +277,7 @@ std::vector<PairResult> MergeShards(const std::vector<ShardResults>& shards) {
         throw ResultsError(s.file + " holds " + name + ", not a pair of shard " +
                            ShardName(s.shard) + ".");
       if (merged[it->second]) throw ResultsError(s.file + " holds " + name + " twice.");
-      if (pair.wins1 + pair.wins2 + pair.ties != run.values.Rounds)
+      if (!PairAddsUp(pair, run.values))
         throw ResultsError(s.file + ": " + name + " does not add up to " +
                            std::to_string(run.values.Rounds) + " rounds.");
       merged[it->second] = pair;

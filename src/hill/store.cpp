@@ -40,8 +40,23 @@ constexpr const char* StoreSchema = R"sql(
     wins1 INTEGER NOT NULL,
     wins2 INTEGER NOT NULL,
     ties INTEGER NOT NULL,
+    cycles_run INTEGER,
+    first_win1 INTEGER,
+    first_win2 INTEGER,
     PRIMARY KEY (settings, warrior1, warrior2)) WITHOUT ROWID;
 )sql";
+
+// A store made before the pairs kept what the challenger's report needs
+// gets the columns, empty: such a pair is fought again once.
+constexpr const char* ChallengeColumns = R"sql(
+  ALTER TABLE pairs ADD COLUMN cycles_run INTEGER;
+  ALTER TABLE pairs ADD COLUMN first_win1 INTEGER;
+  ALTER TABLE pairs ADD COLUMN first_win2 INTEGER;
+)sql";
+
+// The challenger's columns are there.
+constexpr const char* HasChallengeColumns =
+    "SELECT count(*) FROM pragma_table_info('pairs') WHERE name = 'cycles_run'";
 
 // One prepared statement, finalized when it goes.
 class Statement {
@@ -169,6 +184,8 @@ void ResultStore::MakeOrCheck() {
   if (objects == 0) {
     Execute(("PRAGMA application_id=" + std::to_string(StoreApplicationId)).c_str());
     Execute(StoreSchema);
+  } else if (Number(HasChallengeColumns) == 0) {
+    Execute(ChallengeColumns);
   }
   if (version != StoreVersion)
     Execute(("PRAGMA user_version=" + std::to_string(StoreVersion)).c_str());
@@ -177,7 +194,7 @@ void ResultStore::MakeOrCheck() {
 void ResultStore::CheckReadOnly() {
   if (Number("SELECT count(*) FROM sqlite_schema") == 0 ||
       Number("PRAGMA application_id") != StoreApplicationId ||
-      Number("PRAGMA user_version") != StoreVersion)
+      Number("PRAGMA user_version") != StoreVersion || Number(HasChallengeColumns) == 0)
     throw ResultsError("Result store " + path_ + ": stopped while another run held it.");
   readOnly_ = true;
 }
@@ -240,11 +257,11 @@ void ResultStore::Fail(const std::string& what) {
 std::optional<PairResult> ResultStore::Find(const std::vector<HillWarrior>& warriors,
                                             Pairing pairing) {
   Statement find(db_, R"sql(
-      SELECT p.wins1, p.wins2, p.ties FROM pairs p
+      SELECT p.wins1, p.wins2, p.ties, p.cycles_run, p.first_win1, p.first_win2 FROM pairs p
         JOIN settings s ON s.id = p.settings
         JOIN warriors a ON a.id = p.warrior1
         JOIN warriors b ON b.id = p.warrior2
-      WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3)sql");
+      WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3 AND p.cycles_run IS NOT NULL)sql");
   if (!find.Prepared()) Fail(sqlite3_errmsg(db_));
   const HillWarrior& warrior1 = warriors[pairing.warrior1];
   const HillWarrior& warrior2 = warriors[pairing.warrior2];
@@ -268,11 +285,16 @@ std::optional<PairResult> ResultStore::Find(const std::vector<HillWarrior>& warr
   }
   // Only a hand could have made a row that fails here: it would rank with
   // numbers no run can give.
-  const bool integers = find.IsInteger(0) && find.IsInteger(1) && find.IsInteger(2);
-  PairResult held{pairing, find.Column(turned ? 1 : 0), find.Column(turned ? 0 : 1),
-                  find.Column(2)};
+  bool integers = true;
+  for (int column = 0; column < 6; ++column) integers = integers && find.IsInteger(column);
+  PairResult fought{pairing,        find.Column(0), find.Column(1), find.Column(2),
+                    find.Column(3), find.Column(4), find.Column(5)};
+  PairResult held = turned ? Turned(fought) : fought;
+  held.pairing = pairing;
+  auto round = [&](long number) { return number >= 0 && number <= rounds_; };
   if (!integers || held.wins1 < 0 || held.wins2 < 0 || held.ties < 0 ||
-      held.wins1 + held.wins2 + held.ties != rounds_)
+      held.wins1 + held.wins2 + held.ties != rounds_ || held.cyclesRun < 0 ||
+      !round(held.firstWin1) || !round(held.firstWin2))
     throw ResultsError("Result store " + path_ + " holds a result of " + warrior1.File +
                        " against " + warrior2.File + " that is not one of " +
                        std::to_string(rounds_) + " rounds (wins " + find.Text(turned ? 1 : 0) +
@@ -301,8 +323,9 @@ bool ResultStore::Commit() {
     Statement settings(db_, "INSERT OR IGNORE INTO settings (run) VALUES (?1)");
     Statement codes(db_, "INSERT OR IGNORE INTO warriors (code) VALUES (?1), (?2)");
     Statement pair(db_, R"sql(
-        INSERT OR REPLACE INTO pairs (settings, warrior1, warrior2, wins1, wins2, ties)
-        SELECT s.id, a.id, b.id, ?4, ?5, ?6 FROM settings s, warriors a, warriors b
+        INSERT OR REPLACE INTO pairs
+          (settings, warrior1, warrior2, wins1, wins2, ties, cycles_run, first_win1, first_win2)
+        SELECT s.id, a.id, b.id, ?4, ?5, ?6, ?7, ?8, ?9 FROM settings s, warriors a, warriors b
         WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3)sql");
     if (!settings.Prepared() || !codes.Prepared() || !pair.Prepared()) Fail(sqlite3_errmsg(db_));
     settings.Bind(1, runKey_);
@@ -318,6 +341,9 @@ bool ResultStore::Commit() {
       pair.Bind(4, p.result.wins1);
       pair.Bind(5, p.result.wins2);
       pair.Bind(6, p.result.ties);
+      pair.Bind(7, static_cast<long>(p.result.cyclesRun));
+      pair.Bind(8, p.result.firstWin1);
+      pair.Bind(9, p.result.firstWin2);
       if (codes.Step() != SQLITE_DONE || pair.Step() != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
     }
     Execute("COMMIT");
