@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 
 #include "hill/challenge_report.h"
 #include "hill/hill_options.h"
@@ -27,7 +28,9 @@ namespace skarmix {
 namespace {
 
 // The rounds log could not be written; REASON says why.
-struct LogFailed {
+struct LogFailed : std::exception {
+  explicit LogFailed(std::string reason) : Reason(std::move(reason)) {}
+  const char* what() const noexcept override { return Reason.c_str(); }
   std::string Reason;
 };
 
@@ -227,13 +230,21 @@ int Run(HillConsole& console, const HillOptions& options) {
                          results ? &*results : nullptr);
     if (outputs.roundsLog) recorder.OpenLog(*outputs.roundsLog);
 
+    // The pool knows no signals (caught above, for the store's wait too):
+    // the calling thread, when it polls, turns one into the run's stop.
+    std::stop_source stopSource;
+    // A signal that came while the store waited stops the run before a batch.
+    if (stopped()) stopSource.request_stop();
     StatusLine status;
     const auto start = std::chrono::steady_clock::now();
     const long all = options.values.Rounds * static_cast<long>(plan.toFight.size());
     long doneBefore = 0;  // in the steps fought before
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
-    control.stop = stopped;
+    control.stop = [stop = stopSource.get_token()] { return stop.stop_requested(); };
+    control.poll = [&stopSource, &stopped] {
+      if (stopped()) stopSource.request_stop();
+    };
     control.progress = [&](long done, long) {
       recorder.CommitDue();
       if (!status.Shown()) return;
@@ -277,6 +288,19 @@ int Merge(HillConsole& console, const MergeOptions& options) {
   return 0;
 }
 
+// The help or the version: exit code 0 once written.
+int PrintText(HillConsole& console, const std::string& text, const std::string& what) {
+  try {
+    console.Out(text);
+  } catch (const OutputFailed& failed) {
+    if (failed.Error != EPIPE)
+      console.Err("Can't write " + what + " to standard output: " + std::strerror(failed.Error) +
+                  "\n");
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunHill(HillConsole& console, const std::vector<std::string>& args,
@@ -286,15 +310,9 @@ int RunHill(HillConsole& console, const std::vector<std::string>& args,
     if (merge) return Merge(console, ReadMergeOptions({args.begin() + 1, args.end()}));
     return Run(console, ReadHillOptions(args));
   } catch (const HillHelpWanted&) {
-    try {
-      console.Out(merge ? MergeHelp(programName) : HillHelp(programName));
-    } catch (const OutputFailed& failed) {
-      if (failed.Error != EPIPE)
-        console.Err(std::string("Can't write the help to standard output: ") +
-                    std::strerror(failed.Error) + "\n");
-      return 1;
-    }
-    return 0;
+    return PrintText(console, merge ? MergeHelp(programName) : HillHelp(programName), "the help");
+  } catch (const HillVersionWanted&) {
+    return PrintText(console, HillVersion(programName), "the version");
   } catch (const ResultsError& error) {
     console.Err(std::string(error.what()) + "\n");
     return 1;
