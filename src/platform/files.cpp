@@ -99,6 +99,27 @@ std::optional<std::string> FileFinder::Find(std::string_view name) {
   return path;
 }
 
+std::vector<std::string> FileFinder::MatchAll(std::string_view name) {
+  const std::vector<std::string> parts = SplitName(name);
+  std::vector<std::string> paths = {StartOf(parts)};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    const Want want = i + 1 < parts.size() ? Want::Folder : Want::File;
+    std::vector<std::string> next;
+    for (const std::string& path : paths) {
+      if (std::string exact = Join(path, parts[i]); Exists(exact, want)) {
+        next.push_back(exact);
+        continue;
+      }
+      auto [first, last] = Entries(path).equal_range(Capitals(parts[i]));
+      for (auto it = first; it != last; ++it)
+        if (std::string match = Join(path, it->second); Exists(match, want)) next.push_back(match);
+    }
+    paths = std::move(next);
+  }
+  return paths;
+}
+
 std::string WritePath(std::string_view name) {
   const std::vector<std::string> parts = SplitName(name);
   std::string path = StartOf(parts);
@@ -158,9 +179,14 @@ bool ReplacementFile::Create(const std::string& path) {
   struct stat target {};
   const bool exists = stat(path.c_str(), &target) == 0 && S_ISREG(target.st_mode);
   if (exists && target.st_nlink > 1) return OpenInPlace();
-  const std::string folder = FolderOf(path);
-  temp_ = folder + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
-  const int fd = mkstemp(temp_.data());
+  // A file without a name until Commit: a process killed before then (by
+  // SIGQUIT or SIGKILL) leaves nothing behind. Where the file system has no
+  // such files, a named temporary one.
+  int fd = open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    temp_ = TemporaryName(0) + "XXXXXX";
+    fd = mkstemp(temp_.data());
+  }
   if (fd < 0) {
     temp_.clear();  // nothing was made
     if (exists && (errno == EACCES || errno == EPERM)) return OpenInPlace();
@@ -170,11 +196,11 @@ bool ReplacementFile::Create(const std::string& path) {
   if (exists &&
       (fstat(fd, &made) != 0 || made.st_uid != target.st_uid || made.st_gid != target.st_gid)) {
     close(fd);
-    std::remove(temp_.c_str());
+    if (!temp_.empty()) std::remove(temp_.c_str());
     temp_.clear();
     return OpenInPlace();
   }
-  // mkstemp makes the file private; give it the mode of the file it
+  // Both ways make the file private; give it the mode of the file it
   // replaces, or else the mode a new file gets.
   if (exists) {
     fchmod(fd, target.st_mode & 07777);
@@ -194,8 +220,25 @@ bool ReplacementFile::Create(const std::string& path) {
 
 // The old text goes at once; a write that fails leaves part of the new.
 bool ReplacementFile::OpenInPlace() {
+  inPlace_ = true;
   file_ = std::fopen(path_.c_str(), "wb");
   return file_ != nullptr || Fail();
+}
+
+std::string ReplacementFile::TemporaryName(int attempt) const {
+  return FolderOf(path_) + "/." + path_.substr(path_.rfind('/') + 1) + "." +
+         std::to_string(getpid()) + "." + std::to_string(attempt);
+}
+
+bool ReplacementFile::NameIt() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fileno(file_));
+  for (int attempt = 1;; ++attempt) {
+    temp_ = TemporaryName(attempt);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    temp_.clear();
+    if (errno != EEXIST || attempt == 100) return false;
+  }
 }
 
 bool ReplacementFile::Write(std::string_view text) {
@@ -207,11 +250,11 @@ bool ReplacementFile::Write(std::string_view text) {
 bool ReplacementFile::Commit() {
   if (!file_) return false;
   const bool written = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  if (!written) return Fail();
+  if (!written || (!inPlace_ && temp_.empty() && !NameIt())) return Fail();
   const int closed = std::fclose(file_);
   file_ = nullptr;
   if (closed != 0) return Fail();
-  if (temp_.empty()) return true;  // written in place
+  if (inPlace_) return true;
   if (std::rename(temp_.c_str(), path_.c_str()) != 0) return Fail();
   temp_.clear();
   return true;
@@ -228,6 +271,7 @@ void ReplacementFile::Abandon() {
   file_ = nullptr;
   if (!temp_.empty()) std::remove(temp_.c_str());
   temp_.clear();
+  inPlace_ = false;
 }
 
 TextFile::~TextFile() {
