@@ -67,9 +67,9 @@ at LOCATION2, the warrior FIRST (1 or 2) moving first, with SETTINGS (None for
 those the warriors were assembled with). A RoundResult's locations and first
 fight that round again, to the same winner and cycles.)doc")
       .def(py::init([](const api::Warrior& w1, const api::Warrior& w2, int location1, int location2,
-                       int first, const py::object& settings) {
+                       int first, const std::optional<api::Settings>& settings) {
              return new Battle(w1, w2, location1, location2, first,
-                               SettingsOr(settings, w1.settings()));
+                               settings.value_or(w1.settings()));
            }),
            "w1"_a, "w2"_a, "location1"_a, "location2"_a, "first"_a = 1, "settings"_a = py::none(),
            "Loads both warriors; ValueError for a location, first or settings out of range.")

@@ -45,23 +45,23 @@ api::RunOptions Options(long rounds, std::optional<uint64_t> seed, api::Settings
 }
 
 api::MatchResult Match(const api::Warrior& warrior1, const api::Warrior& warrior2, long rounds,
-                       std::optional<uint64_t> seed, const py::object& settings,
+                       std::optional<uint64_t> seed, const std::optional<api::Settings>& settings,
                        std::optional<int> jobs, bool log_rounds) {
-  api::RunOptions options = Options(rounds, seed, SettingsOr(settings, warrior1.settings()), jobs);
+  api::RunOptions options = Options(rounds, seed, settings.value_or(warrior1.settings()), jobs);
   py::gil_scoped_release unlocked;
   return api::Match(warrior1, warrior2, options, log_rounds);
 }
 
 BenchmarkResult Benchmark(const api::Warrior& warrior, const py::iterable& opponents, long rounds,
-                          std::optional<uint64_t> seed, const py::object& settings,
-                          std::optional<int> jobs) {
+                          std::optional<uint64_t> seed,
+                          const std::optional<api::Settings>& settings, std::optional<int> jobs) {
   std::vector<api::Warrior> fighters;
   py::list given;
   for (const py::handle opponent : opponents) {
     fighters.push_back(opponent.cast<api::Warrior>());
     given.append(opponent);
   }
-  api::RunOptions options = Options(rounds, seed, SettingsOr(settings, warrior.settings()), jobs);
+  api::RunOptions options = Options(rounds, seed, settings.value_or(warrior.settings()), jobs);
   api::BenchmarkResult result;
   {
     py::gil_scoped_release unlocked;
@@ -76,12 +76,12 @@ BenchmarkResult Benchmark(const api::Warrior& warrior, const py::iterable& oppon
 }
 
 py::object Hill(const py::iterable& warriors, long rounds, std::optional<uint64_t> seed,
-                const py::object& settings, std::optional<int> jobs) {
+                const std::optional<api::Settings>& settings, std::optional<int> jobs) {
   std::vector<api::Warrior> fighters;
   for (const py::handle warrior : warriors) fighters.push_back(warrior.cast<api::Warrior>());
   api::RunOptions options = Options(
       rounds, seed,
-      SettingsOr(settings, fighters.empty() ? api::Settings{} : fighters.front().settings()), jobs);
+      settings.value_or(fighters.empty() ? api::Settings{} : fighters.front().settings()), jobs);
   std::string json;
   {
     py::gil_scoped_release unlocked;

@@ -4,6 +4,7 @@
 #include <pybind11/stl/filesystem.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "bindings.h"
@@ -16,10 +17,6 @@ namespace skarmix::python {
 py::str Text(const std::string& text) {
   return py::reinterpret_steal<py::str>(
       PyUnicode_DecodeUTF8(text.data(), static_cast<Py_ssize_t>(text.size()), "surrogateescape"));
-}
-
-api::Settings SettingsOr(const py::object& settings, const api::Settings& fallback) {
-  return settings.is_none() ? fallback : settings.cast<api::Settings>();
 }
 
 namespace {
@@ -137,8 +134,9 @@ Warrior.from_source or Warrior.from_file, which assemble it as the two-warrior
 program assembles a warrior (its texts, its listing, its code).)doc")
       .def_static(
           "from_source",
-          [](const std::string& text, const py::object& settings, const std::string& file) {
-            return api::Warrior::FromSource(text, SettingsOr(settings, {}), file);
+          [](const std::string& text, const std::optional<api::Settings>& settings,
+             const std::string& file) {
+            return api::Warrior::FromSource(text, settings.value_or(api::Settings{}), file);
           },
           "text"_a, "settings"_a = py::none(), "file"_a = "", R"doc(
 Assembles TEXT (a str or bytes: the lines of a warrior file) with SETTINGS
@@ -146,8 +144,8 @@ Assembles TEXT (a str or bytes: the lines of a warrior file) with SETTINGS
 Raises AssemblyError when it does not assemble.)doc")
       .def_static(
           "from_file",
-          [](const std::filesystem::path& path, const py::object& settings) {
-            return api::Warrior::FromFile(path.string(), SettingsOr(settings, {}));
+          [](const std::filesystem::path& path, const std::optional<api::Settings>& settings) {
+            return api::Warrior::FromFile(path.string(), settings.value_or(api::Settings{}));
           },
           "path"_a, "settings"_a = py::none(), R"doc(
 Reads the file at PATH, as it is written (no search list, no extension added),

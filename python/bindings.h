@@ -19,7 +19,4 @@ void BindBattle(pybind11::module_& module);
 // the same bytes with errors="surrogateescape".
 pybind11::str Text(const std::string& text);
 
-// SETTINGS (a Settings), or FALLBACK when it is None.
-api::Settings SettingsOr(const pybind11::object& settings, const api::Settings& fallback);
-
 }  // namespace skarmix::python
