@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bindings.h"
+#include "fight.h"
 
 namespace py = pybind11;
 using namespace py::literals;
@@ -48,8 +49,10 @@ api::MatchResult Match(const api::Warrior& warrior1, const api::Warrior& warrior
                        std::optional<uint64_t> seed, const std::optional<api::Settings>& settings,
                        std::optional<int> jobs, bool log_rounds) {
   api::RunOptions options = Options(rounds, seed, settings.value_or(warrior1.settings()), jobs);
-  py::gil_scoped_release unlocked;
-  return api::Match(warrior1, warrior2, options, log_rounds);
+  return Fight(rounds, [&](std::stop_token stop) {
+    options.stop = stop;
+    return api::Match(warrior1, warrior2, options, log_rounds);
+  });
 }
 
 BenchmarkResult Benchmark(const api::Warrior& warrior, const py::iterable& opponents, long rounds,
@@ -62,11 +65,11 @@ BenchmarkResult Benchmark(const api::Warrior& warrior, const py::iterable& oppon
     given.append(opponent);
   }
   api::RunOptions options = Options(rounds, seed, settings.value_or(warrior.settings()), jobs);
-  api::BenchmarkResult result;
-  {
-    py::gil_scoped_release unlocked;
-    result = api::Benchmark(warrior, fighters, options);
-  }
+  const api::BenchmarkResult result =
+      Fight(rounds * static_cast<long>(fighters.size()), [&](std::stop_token stop) {
+        options.stop = stop;
+        return api::Benchmark(warrior, fighters, options);
+      });
   BenchmarkResult out{py::list(),    result.score, result.wins,
                       result.losses, result.ties,  result.seed};
   for (std::size_t i = 0; i < result.opponents.size(); ++i) {
@@ -82,11 +85,11 @@ py::object Hill(const py::iterable& warriors, long rounds, std::optional<uint64_
   api::RunOptions options = Options(
       rounds, seed,
       settings.value_or(fighters.empty() ? api::Settings{} : fighters.front().settings()), jobs);
-  std::string json;
-  {
-    py::gil_scoped_release unlocked;
-    json = api::HillJson(fighters, options);
-  }
+  const long pairs = static_cast<long>(fighters.size() * (fighters.size() - 1) / 2);
+  const std::string json = Fight(rounds * pairs, [&](std::stop_token stop) {
+    options.stop = stop;
+    return api::HillJson(fighters, options);
+  });
   return py::module_::import("json").attr("loads")(Text(json));
 }
 
@@ -130,8 +133,9 @@ Fights ROUNDS rounds of W1 against W2 (skarmix-hill's first and second of the
 pair), placed as skarmix-hill places them from SEED (drawn from the clock when
 None, and returned), and returns a MatchResult: the same results as that pair's
 line in skarmix-hill for the same seed, whatever JOBS (threads for this call).
-SETTINGS, None for those the warriors were assembled with, must be theirs.
-LOG_ROUNDS keeps every round in the result. The GIL is released while it fights.)doc");
+SETTINGS: None for those W1 was assembled with; the core size must be the
+warriors'. LOG_ROUNDS keeps every round in the result. The GIL is released
+while it fights; Ctrl-C stops a long call on the main thread.)doc");
 }
 
 void BindBenchmark(py::module_& module) {
@@ -174,9 +178,10 @@ void BindBenchmark(py::module_& module) {
 Fights WARRIOR against each of OPPONENTS (a sequence of Warrior), ROUNDS rounds
 each, as skarmix-hill --challenge does for the same SEED (drawn from the clock
 when None, and returned). Returns a BenchmarkResult: a row per opponent and
-the totals. JOBS: threads for this call (None: every usable core). SETTINGS,
-None for those the warrior was assembled with, must be the warriors'. The GIL
-is released while it fights.)doc");
+the totals. JOBS: threads for this call (None: every usable core). SETTINGS:
+None for those WARRIOR was assembled with; the core size must be the
+warriors'. The GIL is released while it fights; Ctrl-C stops a long call on
+the main thread.)doc");
 }
 
 void BindHill(py::module_& module) {
@@ -185,9 +190,10 @@ void BindHill(py::module_& module) {
 Fights every pair of WARRIORS, ROUNDS rounds each, and returns the document
 skarmix-hill --format json prints for them and SEED (drawn from the clock when
 None), as Python objects: a dict with "settings", "partial", "warriors" (ranked)
-and "pairs". JOBS: threads for this call (None: every usable core). SETTINGS,
-None for those the warriors were assembled with, must be the warriors'. The
-GIL is released while it fights.)doc");
+and "pairs". JOBS: threads for this call (None: every usable core). SETTINGS:
+None for those the first warrior was assembled with; the core size must be
+the warriors'. The GIL is released while it fights; Ctrl-C stops a long call
+on the main thread.)doc");
 }
 
 }  // namespace

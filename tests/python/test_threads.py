@@ -1,7 +1,9 @@
 """Many Python threads fighting at once, and many calls in a row: the same
 results as one call after another, and memory that stays flat."""
 
+import os
 import resource
+import signal
 import threading
 import tracemalloc
 import unittest
@@ -57,6 +59,24 @@ class ThreadsTest(unittest.TestCase):
         for thread in threads:
             thread.join()
         self.assertEqual((shared.winner, shared.cycle), (alone.winner, alone.cycle))
+
+
+class InterruptTest(unittest.TestCase):
+    def test_ctrl_c_stops_a_long_match(self):
+        # Python's own handler, even where the test was started with SIGINT
+        # ignored.
+        self.addCleanup(signal.signal, signal.SIGINT,
+                        signal.signal(signal.SIGINT, signal.default_int_handler))
+        # Two imps tie every round at the cycle limit: 100,000 rounds would
+        # take minutes.
+        imp = skarmix.Warrior.from_file(hill_file("imp"))
+        timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+        timer.start()
+        with self.assertRaises(KeyboardInterrupt):
+            skarmix.match(imp, imp, rounds=100000, jobs=2)
+        timer.join()
+        # Nothing stays stopped.
+        self.assertEqual(skarmix.match(imp, imp, rounds=1200, seed=1, jobs=2).ties, 1200)
 
 
 class MemoryTest(unittest.TestCase):
