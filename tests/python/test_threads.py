@@ -76,7 +76,8 @@ class InterruptTest(unittest.TestCase):
             skarmix.match(imp, imp, rounds=100000, jobs=2)
         timer.join()
         # Nothing stays stopped.
-        self.assertEqual(skarmix.match(imp, imp, rounds=1200, seed=1, jobs=2).ties, 1200)
+        short = skarmix.Settings(cycles=100)
+        self.assertEqual(skarmix.match(imp, imp, rounds=1200, settings=short, jobs=2).ties, 1200)
 
 
 class MemoryTest(unittest.TestCase):
