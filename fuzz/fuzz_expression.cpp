@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string original(input.Rest());
 
   test::NullConsole console;
-  Assembler as(*world, console);
+  Assembler as(world->settings);
   as.CollectErrors = true;
   std::string text = original;
   if (!EvaluateExpression(as, text, 0)) {

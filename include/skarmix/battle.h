@@ -14,8 +14,10 @@ class Battle {
  public:
   // WARRIOR1 loaded at LOCATION1, WARRIOR2 at LOCATION2 (0..core_size-1),
   // FIRST (1 or 2) to move first: a round of a RoundResult is replayed by
-  // its locations and first. Throws std::invalid_argument for a location or
-  // first out of range or warriors that overlap.
+  // its locations and first. Warriors that overlap are loaded in turn, the
+  // second over the first. Throws std::invalid_argument for a location or
+  // first out of range, SettingsError for settings out of range or warriors
+  // assembled for another core.
   Battle(const Warrior& warrior1, const Warrior& warrior2, int location1, int location2,
          int first = 1, const Settings& settings = {});
   ~Battle();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,9 +44,13 @@ HillOptions ReadHillOptions(const std::vector<std::string>& args);
 std::string MergeHelp(const std::string& programName);
 MergeOptions ReadMergeOptions(const std::vector<std::string>& args);
 
-struct HillOptionError {
+struct HillOptionError : std::exception {
+  explicit HillOptionError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
   std::string Message;
 };
-struct HillHelpWanted {};
+struct HillHelpWanted : std::exception {
+  const char* what() const noexcept override { return "help wanted"; }
+};
 
 }  // namespace skarmix

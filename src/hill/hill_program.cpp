@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <stop_token>
 
 #include "hill/hill_options.h"
 #include "hill/report.h"
@@ -23,7 +24,9 @@ namespace skarmix {
 namespace {
 
 // The rounds log could not be written; REASON says why.
-struct LogFailed {
+struct LogFailed : std::exception {
+  explicit LogFailed(std::string reason) : Reason(std::move(reason)) {}
+  const char* what() const noexcept override { return Reason.c_str(); }
   std::string Reason;
 };
 
@@ -130,17 +133,21 @@ int Run(HillConsole& console, const HillOptions& options) {
                          results ? &*results : nullptr);
     if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
 
+    // The pool knows no signals: the calling thread, at each progress
+    // report, turns one into the run's stop.
     CatchStopSignals();
+    std::stop_source stopSource;
     StatusLine status;
     const auto start = std::chrono::steady_clock::now();
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
-    control.stop = [] { return PendingStopSignal() != 0; };
-    if (status.Shown())
-      control.progress = [&](long done, long all) {
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        status.Show(ProgressText(done, all, elapsed.count()));
-      };
+    control.stop = [stop = stopSource.get_token()] { return stop.stop_requested(); };
+    control.progress = [&](long done, long all) {
+      if (PendingStopSignal() != 0) stopSource.request_stop();
+      if (!status.Shown()) return;
+      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      status.Show(ProgressText(done, all, elapsed.count()));
+    };
     bool complete = FightRounds(roundRobin, recorder, control);
     status.Erase();
     recorder.CloseLog();
