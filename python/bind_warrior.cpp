@@ -80,11 +80,16 @@ skarmix-hill's; a value out of range raises ValueError naming the limit.)doc")
       });
 }
 
+// A mode as a source writes it: the assembler takes no "$".
+std::string SourceMode(char mode) {
+  return mode == '$' ? "" : std::string(1, mode);
+}
+
 void BindInstruction(py::module_& module) {
   py::class_<api::Instruction>(module, "Instruction", R"doc(
 One cell of a warrior or of the core: the operation's name (opcode, such as
 "MOV") and both fields, each with its mode ("#", "$", "@" or "<") and its value
-(0 - core_size-1). str() gives it as a source line ("MOV $0, $1").)doc")
+(0 - core_size-1). str() gives it as a line of source ("MOV 0, @1").)doc")
       .def_readonly("opcode", &api::Instruction::opcode, "The operation: DAT, MOV, ... SPL.")
       .def_property_readonly(
           "a_mode", [](const api::Instruction& i) { return std::string(1, i.a_mode); },
@@ -98,7 +103,7 @@ One cell of a warrior or of the core: the operation's name (opcode, such as
       .def("__str__",
            [](const api::Instruction& i) {
              return py::str("{} {}{}, {}{}")
-                 .format(i.opcode, std::string(1, i.a_mode), i.a, std::string(1, i.b_mode), i.b);
+                 .format(i.opcode, SourceMode(i.a_mode), i.a, SourceMode(i.b_mode), i.b);
            })
       .def("__repr__", [](const api::Instruction& i) {
         return py::str("Instruction({!r}, {!r}, {}, {!r}, {})")
@@ -111,6 +116,7 @@ void BindAssemblyError(py::module_& module) {
   // own references, and nothing may release it after the interpreter ends.
   static py::handle error =
       py::exception<api::AssemblyError>(module, "AssemblyError", PyExc_ValueError).release();
+  error.attr("__module__") = "skarmix";
   error.attr("__doc__") = R"doc(
 A warrior that does not assemble. str() is what the two-warrior program writes
 to standard error for it; diagnostics holds (line, text) pairs, the warnings

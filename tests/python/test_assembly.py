@@ -58,7 +58,9 @@ class BadSourceTest(TempDirTest):
         _, _, stderr = run_skarmix(path)
         with self.assertRaises(skarmix.AssemblyError) as caught:
             skarmix.Warrior.from_file(path)
-        self.assertEqual(str(caught.exception), stderr)
+        # The program looks for files the DOS way and names them in capitals;
+        # the module opens the path as it is written.
+        self.assertEqual(str(caught.exception), stderr.replace(path.upper(), path))
 
 
 class GoodSourceTest(TempDirTest):

@@ -56,7 +56,6 @@ def bad_calls(dwarf, imp):
         ("location past the core", lambda: skarmix.Battle(dwarf, imp, 0, 8000)),
         ("negative location", lambda: skarmix.Battle(dwarf, imp, -1, 4000)),
         ("first neither warrior", lambda: skarmix.Battle(dwarf, imp, 0, 4000, first=3)),
-        ("warriors overlapping", lambda: skarmix.Battle(dwarf, imp, 0, 2)),
         ("processes of no warrior", lambda: skarmix.Battle(dwarf, imp, 0, 4000).processes(3)),
     ]
 

@@ -82,8 +82,9 @@ class InterruptTest(unittest.TestCase):
 
 class MemoryTest(unittest.TestCase):
     def test_flat_over_many_calls(self):
-        # Short rounds: the calls, not the fights, are what is measured.
-        short = skarmix.Settings(cycles=2000)
+        # Short rounds in a small core: the calls, not the fights, are what
+        # is measured.
+        short = skarmix.Settings(core_size=800, cycles=2000)
         dwarf = skarmix.Warrior.from_file(hill_file("dwarf4"), short)
         opponents = [skarmix.Warrior.from_file(hill_file(n), short) for n in ("imp", "sniper")]
         with open(hill_file("vampire"), encoding="utf-8") as f:
@@ -94,7 +95,7 @@ class MemoryTest(unittest.TestCase):
                 skarmix.match(dwarf, opponents[1], rounds=1, seed=i, log_rounds=True)
                 skarmix.benchmark(dwarf, opponents, rounds=1, seed=i, jobs=1)
                 skarmix.Warrior.from_source(source, short).listing()
-                battle = skarmix.Battle(dwarf, opponents[0], 0, 4000)
+                battle = skarmix.Battle(dwarf, opponents[0], 0, 400)
                 battle.step(10)
                 battle.core()
                 try:
