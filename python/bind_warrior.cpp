@@ -121,7 +121,7 @@ void BindAssemblyError(py::module_& module) {
 A warrior that does not assemble. str() is what the two-warrior program writes
 to standard error for it; diagnostics holds (line, text) pairs, the warnings
 before the error and then the error (line 0: the file as a whole).)doc";
-  error.attr("diagnostics") = py::list();
+  error.attr("diagnostics") = py::tuple();
   py::register_exception_translator([](std::exception_ptr thrown) {
     try {
       if (thrown) std::rethrow_exception(thrown);

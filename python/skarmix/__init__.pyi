@@ -59,7 +59,7 @@ class AssemblyError(ValueError):
     """A warrior that does not assemble: str() is what the two-warrior program
     prints; diagnostics the (line, text) pairs."""
 
-    diagnostics: list[tuple[int, str]]
+    diagnostics: list[tuple[int, str]] | tuple[()]
 
 class Warrior:
     """A warrior assembled once, to be fought any number of times."""
