@@ -29,8 +29,8 @@ class Battle {
   bool Step(long n = 1);
   bool Run();
 
-  long cycle() const;         // cycles run so far
-  long cycles_left() const;   // as RoundResult::cycles once the round ends
+  long cycle() const;                 // cycles run so far
+  long cycles_left() const;           // as RoundResult::cycles once the round ends
   std::optional<int> winner() const;  // empty while running; 0 a tie, 1 or 2
   // The core addresses WARRIOR's (1 or 2) processes will run, next first.
   std::vector<int> processes(int warrior) const;

@@ -19,8 +19,8 @@ struct RoundResult {
   long round = 0;  // from 1
   int location1 = 0;
   int location2 = 0;
-  int first = 1;   // the warrior that moved first, 1 or 2
-  int winner = 0;  // 0 for a tie
+  int first = 1;    // the warrior that moved first, 1 or 2
+  int winner = 0;   // 0 for a tie
   long cycles = 0;  // cycles left when the round ended
   friend bool operator==(const RoundResult&, const RoundResult&) = default;
 };
@@ -60,8 +60,8 @@ MatchResult Match(const Warrior& warrior1, const Warrior& warrior2, const RunOpt
 struct BenchmarkRow {
   std::string file, name, author;  // the opponent's
   long wins = 0, losses = 0, ties = 0;
-  double score = 0;   // (3 wins + ties) x 100 / rounds
-  double length = 0;  // mean cycles a round ran, in % of the cycle limit
+  double score = 0;                // (3 wins + ties) x 100 / rounds
+  double length = 0;               // mean cycles a round ran, in % of the cycle limit
   std::optional<long> first_loss;  // round (from 1) first lost
 };
 

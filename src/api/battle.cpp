@@ -22,8 +22,8 @@ struct Battle::Impl {
 
 namespace {
 
-void CheckArguments(const Warrior& warrior1, const Warrior& warrior2, int location1,
-                    int location2, int first, const Settings& settings) {
+void CheckArguments(const Warrior& warrior1, const Warrior& warrior2, int location1, int location2,
+                    int first, const Settings& settings) {
   CheckFits(warrior1, settings);
   CheckFits(warrior2, settings);
   for (int location : {location1, location2})

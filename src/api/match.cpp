@@ -154,8 +154,8 @@ std::string HillJson(const std::vector<Warrior>& warriors, const RunOptions& opt
   const std::vector<Pairing> pairs = PairsOf(description);
   PairsSink sink;
   run.Fight(pairs, sink);
-  const HillReport report{run.warriors(), run.values(), run.seed(), sink.pairs, pairs.size(),
-                          false};
+  const HillReport report{run.warriors(), run.values(), run.seed(),
+                          sink.pairs,     pairs.size(), false};
   return JsonText(report);
 }
 

@@ -6,8 +6,8 @@
 
 #include "asm/assembler.h"
 #include "engine/state.h"
-#include "platform/files.h"
 #include "platform/console.h"
+#include "platform/files.h"
 
 namespace skarmix {
 

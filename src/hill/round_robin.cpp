@@ -174,9 +174,7 @@ void Pool::DeliverAll() {
     bool done = false;
     {
       std::unique_lock lock(mutex_);
-      auto readyNow = [&] {
-        return !waiting_.empty() && waiting_.begin()->first == taken_;
-      };
+      auto readyNow = [&] { return !waiting_.empty() && waiting_.begin()->first == taken_; };
       handedOver_.wait_until(lock, next, [&] { return failed_ || working_ == 0 || readyNow(); });
       if (failed_) return;
       for (; readyNow(); ++taken_) {

@@ -3,9 +3,9 @@
 // draws here; the device shows it and supplies the keys.
 #pragma once
 
-#include <exception>
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
