@@ -7,32 +7,7 @@ many times, with the results, texts and per-round draw of the skarmix programs.
     print(skarmix.match(dwarf, imp, rounds=100, seed=42))
 """
 
-from ._skarmix import (
-    AssemblyError,
-    Battle,
-    BenchmarkResult,
-    BenchmarkRow,
-    Instruction,
-    MatchResult,
-    RoundResult,
-    Settings,
-    Warrior,
-    benchmark,
-    hill,
-    match,
-)
+from . import _skarmix
+from ._skarmix import *  # noqa: F401,F403 (the names are the extension's; the stub lists them)
 
-__all__ = [
-    "AssemblyError",
-    "Battle",
-    "BenchmarkResult",
-    "BenchmarkRow",
-    "Instruction",
-    "MatchResult",
-    "RoundResult",
-    "Settings",
-    "Warrior",
-    "benchmark",
-    "hill",
-    "match",
-]
+__all__ = sorted(name for name in vars(_skarmix) if not name.startswith("_"))

@@ -4,20 +4,6 @@ many times, with the results, texts and per-round draw of the skarmix programs."
 import os
 from typing import Any, Iterable
 
-__all__ = [
-    "AssemblyError",
-    "Battle",
-    "BenchmarkResult",
-    "BenchmarkRow",
-    "Instruction",
-    "MatchResult",
-    "RoundResult",
-    "Settings",
-    "Warrior",
-    "benchmark",
-    "hill",
-    "match",
-]
 
 class Settings:
     """The settings a battle is fought with; a value out of range raises
