@@ -57,6 +57,12 @@ void RoundFighter::Load(const HillWarrior& warrior1, const HillWarrior& warrior2
   loaded_ = true;
 }
 
+bool RoundFighter::FightsWith(const Settings& settings) const {
+  const Settings& own = world_->settings;
+  return own.MaxAddress == settings.MaxAddress && own.MaxProc == settings.MaxProc &&
+         own.Cycles == settings.Cycles && own.Response == settings.Response;
+}
+
 RoundRecord RoundFighter::Fight(const HillWarrior& warrior1, const HillWarrior& warrior2,
                                 uint64_t seed, uint32_t pair, uint32_t round) {
   World& world = *world_;

@@ -29,6 +29,9 @@ class RoundFighter {
   RoundRecord Fight(const HillWarrior& warrior1, const HillWarrior& warrior2, uint64_t seed,
                     uint32_t pair, uint32_t round);
 
+  // Whether its rounds are those SETTINGS give.
+  bool FightsWith(const Settings& settings) const;
+
  private:
   void Load(const HillWarrior& warrior1, const HillWarrior& warrior2);
 

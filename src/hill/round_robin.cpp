@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <exception>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -22,6 +23,14 @@ constexpr long BatchRounds = 8;
 
 // How often the calling thread reports progress.
 constexpr std::chrono::milliseconds ProgressPeriod{200};
+
+// The calling thread's fighter, kept from run to run: a World takes longer
+// to make than a short round to fight.
+RoundFighter& CallingThreadFighter(const Settings& settings) {
+  thread_local std::unique_ptr<RoundFighter> fighter;
+  if (!fighter || !fighter->FightsWith(settings)) fighter = std::make_unique<RoundFighter>(settings);
+  return *fighter;
+}
 
 // The shared state of one run: the counter of batches handed out, and the
 // hand-over that passes fought batches back to the calling thread, which
@@ -154,7 +163,7 @@ void Pool::Progress(std::chrono::steady_clock::time_point& next) {
 
 // One job: fought and delivered batch by batch on the calling thread.
 void Pool::RunHere() {
-  RoundFighter fighter(roundRobin_.settings);
+  RoundFighter& fighter = CallingThreadFighter(roundRobin_.settings);
   auto next = std::chrono::steady_clock::now();
   Progress(next);
   long batch = 0;

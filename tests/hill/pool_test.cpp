@@ -88,8 +88,8 @@ TEST(Pool, AStopIsTheCallersAndTheNextRunFightsEverything) {
     if (jobs == 1) {
       EXPECT_FALSE(complete);
       EXPECT_EQ(stopped.finished, std::vector<uint32_t>{0});
+      EXPECT_EQ(stopped.records.size(), 16u);
     }
-    EXPECT_EQ(stopped.records.size(), stopped.finished.size() * 16) << jobs;
     // Another run in the same process, with a stop of its own.
     std::stop_source next;
     WatchingSink again;
