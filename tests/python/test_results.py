@@ -62,23 +62,42 @@ class MatchTest(unittest.TestCase):
                     self.assertEqual(result.rounds, [])
 
 
+def challenge_report(challenger, opponents):
+    """skarmix-hill --challenge's results from the challenger's side: a dict a
+    row per opponent, and the totals, holding the keys the report gives. A
+    report of the challenger's own rows gives them all; a ranked one only the
+    pairs' wins, losses and ties."""
+    doc = run_hill_json("--seed", str(SEED), "-R", str(ROUNDS),
+                        "--challenge", challenger.file, *[w.file for w in opponents])
+    if "challengers" in doc:
+        report = doc["challengers"][0]
+        rows = [{k: row[k] for k in ("file", "name", "author", "wins", "losses", "ties",
+                                     "score", "length", "first_loss")}
+                for row in report["opponents"]]
+        return rows, {k: report[k] for k in ("score", "wins", "losses", "ties")}
+    lines = {pair["warrior2"]: pair for pair in doc["pairs"]
+             if pair["warrior1"] == challenger.file}
+    rows = [{"wins": lines[o.file]["wins1"], "losses": lines[o.file]["wins2"],
+             "ties": lines[o.file]["ties"]} for o in opponents]
+    return rows, {}
+
+
 class BenchmarkTest(unittest.TestCase):
-    def test_benchmark_is_the_challenges_pairs(self):
+    def test_benchmark_is_the_challenge_report(self):
         challenger, *opponents = assemble(None)
-        expected = run_hill_json("--seed", str(SEED), "-R", str(ROUNDS),
-                                 "--challenge", challenger.file, *[w.file for w in opponents])
-        lines = {pair["warrior2"]: pair for pair in expected["pairs"]
-                 if pair["warrior1"] == challenger.file}
+        expected_rows, expected_totals = challenge_report(challenger, opponents)
         result = skarmix.benchmark(challenger, opponents, rounds=ROUNDS, seed=SEED, jobs=2)
         self.assertEqual(result.seed, SEED)
         self.assertEqual([row.opponent for row in result.opponents], opponents)
-        for row, opponent in zip(result.opponents, opponents):
+        for row, opponent, expected in zip(result.opponents, opponents, expected_rows):
             with self.subTest(opponent=opponent.name):
-                pair = lines[opponent.file]
                 self.assertEqual((row.file, row.name, row.author),
                                  (opponent.file, opponent.name, opponent.author))
-                self.assertEqual((row.wins, row.losses, row.ties),
-                                 (pair["wins1"], pair["wins2"], pair["ties"]))
+                for key, value in expected.items():
+                    if isinstance(value, float):
+                        self.assertAlmostEqual(getattr(row, key), value, msg=key)
+                    else:
+                        self.assertEqual(getattr(row, key), value, msg=key)
                 self.assertAlmostEqual(row.score, (3 * row.wins + row.ties) * 100 / ROUNDS)
                 self.assertTrue(0 <= row.length <= 100)
                 self.assertEqual(row.first_loss is None, row.losses == 0)
@@ -87,6 +106,8 @@ class BenchmarkTest(unittest.TestCase):
                          (sum(r.wins for r in rows), sum(r.losses for r in rows),
                           sum(r.ties for r in rows)))
         self.assertAlmostEqual(result.score, sum(r.score for r in rows) / len(rows))
+        for key, value in expected_totals.items():
+            self.assertAlmostEqual(getattr(result, key), value, msg=key)
 
 
 class RoundsLogTest(TempDirTest):
@@ -113,6 +134,18 @@ class RoundsLogTest(TempDirTest):
                     battle = skarmix.Battle(w1, w2, r.location1, r.location2, r.first)
                     self.assertTrue(battle.run())
                     self.assertEqual((battle.winner, battle.cycles_left), (r.winner, r.cycles))
+        # The first warrior's benchmark: its first loss and its rounds' length
+        # by the log.
+        challenger, *opponents = warriors
+        result = skarmix.benchmark(challenger, opponents, rounds=ROUNDS, seed=SEED)
+        for row, opponent in zip(result.opponents, opponents):
+            entries = logged[(challenger.file, opponent.file)]
+            with self.subTest(benchmark=opponent.name):
+                lost = [e["round"] for e in entries if e["winner"] == 2]
+                self.assertEqual(row.first_loss, lost[0] if lost else None)
+                cycles = challenger.settings.cycles
+                self.assertAlmostEqual(
+                    row.length, sum((cycles - e["cycles"]) * 100 / cycles for e in entries) / ROUNDS)
 
 
 class BattleTest(unittest.TestCase):
