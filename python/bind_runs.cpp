@@ -45,6 +45,16 @@ api::RunOptions Options(long rounds, std::optional<uint64_t> seed, api::Settings
   return options;
 }
 
+// The Warrior objects of WARRIORS, each also kept in GIVEN when asked.
+std::vector<api::Warrior> Warriors(const py::iterable& warriors, py::list* given = nullptr) {
+  std::vector<api::Warrior> fighters;
+  for (const py::handle warrior : warriors) {
+    fighters.push_back(warrior.cast<api::Warrior>());
+    if (given) given->append(warrior);
+  }
+  return fighters;
+}
+
 api::MatchResult Match(const api::Warrior& warrior1, const api::Warrior& warrior2, long rounds,
                        std::optional<uint64_t> seed, const std::optional<api::Settings>& settings,
                        std::optional<int> jobs, bool log_rounds) {
@@ -58,12 +68,8 @@ api::MatchResult Match(const api::Warrior& warrior1, const api::Warrior& warrior
 BenchmarkResult Benchmark(const api::Warrior& warrior, const py::iterable& opponents, long rounds,
                           std::optional<uint64_t> seed,
                           const std::optional<api::Settings>& settings, std::optional<int> jobs) {
-  std::vector<api::Warrior> fighters;
   py::list given;
-  for (const py::handle opponent : opponents) {
-    fighters.push_back(opponent.cast<api::Warrior>());
-    given.append(opponent);
-  }
+  const std::vector<api::Warrior> fighters = Warriors(opponents, &given);
   api::RunOptions options = Options(rounds, seed, settings.value_or(warrior.settings()), jobs);
   const api::BenchmarkResult result =
       Fight(rounds * static_cast<long>(fighters.size()), [&](std::stop_token stop) {
@@ -80,8 +86,7 @@ BenchmarkResult Benchmark(const api::Warrior& warrior, const py::iterable& oppon
 
 py::object Hill(const py::iterable& warriors, long rounds, std::optional<uint64_t> seed,
                 const std::optional<api::Settings>& settings, std::optional<int> jobs) {
-  std::vector<api::Warrior> fighters;
-  for (const py::handle warrior : warriors) fighters.push_back(warrior.cast<api::Warrior>());
+  const std::vector<api::Warrior> fighters = Warriors(warriors);
   api::RunOptions options = Options(
       rounds, seed,
       settings.value_or(fighters.empty() ? api::Settings{} : fighters.front().settings()), jobs);
