@@ -28,7 +28,8 @@ struct RoundResult {
 struct RunOptions {
   long rounds = 100;             // of each pair, 1 - 100000
   std::optional<uint64_t> seed;  // none: drawn from the clock, and returned
-  // Must be those the warriors were assembled with.
+  // The warriors must have been assembled for this core_size (else
+  // SettingsError); the other settings may differ from their assembly's.
   Settings settings;
   int jobs = 1;  // threads within the call; 0 or less: every usable core
   // Asked before each batch of rounds: once stopped, the call fights no

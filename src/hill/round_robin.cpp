@@ -28,7 +28,8 @@ constexpr std::chrono::milliseconds ProgressPeriod{200};
 // to make than a short round to fight.
 RoundFighter& CallingThreadFighter(const Settings& settings) {
   thread_local std::unique_ptr<RoundFighter> fighter;
-  if (!fighter || !fighter->FightsWith(settings)) fighter = std::make_unique<RoundFighter>(settings);
+  if (!fighter || !fighter->FightsWith(settings))
+    fighter = std::make_unique<RoundFighter>(settings);
   return *fighter;
 }
 
@@ -192,12 +193,7 @@ void Pool::DeliverAll() {
       }
       done = working_ == 0;
     }
-    try {
-      for (const std::vector<RoundRecord>& records : ready) Deliver(records);
-    } catch (...) {
-      Fail();
-      return;
-    }
+    for (const std::vector<RoundRecord>& records : ready) Deliver(records);
     ready.clear();
     Progress(next);
     if (done) return;
@@ -223,14 +219,15 @@ bool Pool::Run() {
       }
     }
   }
-  if (threads.empty()) {
-    try {
+  // A sink or progress report that fails ends the run as a worker's failure
+  // does: the workers stop at their next batch.
+  try {
+    if (threads.empty())
       RunHere();
-    } catch (...) {
-      Fail();
-    }
-  } else {
-    DeliverAll();
+    else
+      DeliverAll();
+  } catch (...) {
+    Fail();
   }
   for (std::thread& thread : threads) thread.join();
   if (failure_) std::rethrow_exception(failure_);

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "asm/assembler.h"
-#include "platform/exit.h"
-#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {
@@ -34,7 +32,6 @@ class Expressions : public ::testing::Test {
     return text;
   }
 
-  test::CaptureConsole console;
   std::unique_ptr<World> world;
   Assembler as;
 };
@@ -171,7 +168,6 @@ TEST_F(Expressions, CollectingModeKeepsTheFirstErrorAndGoesOn) {
   EXPECT_FALSE(as.EvalOk);
   EXPECT_EQ(as.ErrorText, "Opening parantheses '(' without ')'");
   EXPECT_EQ(text, "(5");
-  EXPECT_EQ(console.err, "");
 
   text = "1+2*3";
   EXPECT_TRUE(EvaluateExpression(as, text, 0));

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/exit.h"
-#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {
@@ -33,7 +32,6 @@ class Symbols : public ::testing::Test {
     return arg;
   }
 
-  test::CaptureConsole console;
   std::unique_ptr<World> world;
   Assembler as;
 };
