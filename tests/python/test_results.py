@@ -63,23 +63,15 @@ class MatchTest(unittest.TestCase):
 
 
 def challenge_report(challenger, opponents):
-    """skarmix-hill --challenge's results from the challenger's side: a dict a
-    row per opponent, and the totals, holding the keys the report gives. A
-    report of the challenger's own rows gives them all; a ranked one only the
-    pairs' wins, losses and ties."""
+    """skarmix-hill --challenge's rows of the challenger against each
+    opponent, and its totals, with the keys benchmark() gives."""
     doc = run_hill_json("--seed", str(SEED), "-R", str(ROUNDS),
                         "--challenge", challenger.file, *[w.file for w in opponents])
-    if "challengers" in doc:
-        report = doc["challengers"][0]
-        rows = [{k: row[k] for k in ("file", "name", "author", "wins", "losses", "ties",
-                                     "score", "length", "first_loss")}
-                for row in report["opponents"]]
-        return rows, {k: report[k] for k in ("score", "wins", "losses", "ties")}
-    lines = {pair["warrior2"]: pair for pair in doc["pairs"]
-             if pair["warrior1"] == challenger.file}
-    rows = [{"wins": lines[o.file]["wins1"], "losses": lines[o.file]["wins2"],
-             "ties": lines[o.file]["ties"]} for o in opponents]
-    return rows, {}
+    report = doc["challengers"][0]
+    rows = [{k: row[k] for k in ("file", "name", "author", "wins", "losses", "ties", "score",
+                                 "length", "first_loss")}
+            for row in report["opponents"]]
+    return rows, {k: report[k] for k in ("score", "wins", "losses", "ties")}
 
 
 class BenchmarkTest(unittest.TestCase):
