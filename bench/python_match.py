@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Python module's speed, each figure the best of several runs (the
 machine's speed drifts):
-  - 1,000 match(a, b, rounds=100) calls on one job against skarmix-hill
-    fighting the pair's 100,000 rounds on one job;
+  - 1,000 match(a, b, rounds=100) calls on one job (seeds 0-999) against
+    skarmix-hill fighting the pair's 100,000 rounds on one job, and one call
+    fighting those very rounds;
   - the cost of a call beyond its rounds: 10,000 one-round matches of two
     warriors that die at once;
   - match(jobs=8) on 10,000 rounds against jobs=1;
@@ -55,11 +56,14 @@ def main():
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     python_s = best_of(args.repeat, calls)
+    # The hill's very rounds in one call: what the calls cost beside the rounds.
+    one_call_s = best_of(args.repeat, lambda: skarmix.match(a, b, rounds=100000, seed=1))
     hill_s = best_of(args.repeat, hill)
     print(f"{args.pair[0]} - {args.pair[1]}, 100,000 rounds on one job:")
     print(f"  1,000 match(rounds=100) calls  {python_s:7.3f} s")
+    print(f"  one match(rounds=100000) call  {one_call_s:7.3f} s (the hill's rounds)")
     print(f"  skarmix-hill -R 100000         {hill_s:7.3f} s")
-    print(f"  ratio                          {python_s / hill_s:7.3f}")
+    print(f"  ratio, calls to skarmix-hill   {python_s / hill_s:7.3f}")
 
     dat = skarmix.Warrior.from_source("DAT #0, #0\n")
 
