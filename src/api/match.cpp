@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "api/internal.h"
+#include "hill/challenge.h"
 #include "hill/report.h"
 #include "hill/results_file.h"
 #include "hill/round_robin.h"
@@ -75,35 +76,6 @@ class MatchSink final : public ResultSink {
   bool logRounds_;
 };
 
-// The challenger's side of each pair: warrior 1 of every pair.
-class BenchmarkSink final : public ResultSink {
- public:
-  BenchmarkSink(BenchmarkResult& result, long rounds, long cycles)
-      : result_(result), rounds_(rounds), cycles_(cycles) {}
-
-  void RoundsFought(std::span<const RoundRecord> rounds) override {
-    for (const RoundRecord& record : rounds) {
-      BenchmarkRow& row = result_.opponents[record.pair];
-      if (record.winner == 1) ++row.wins;
-      if (record.winner == 0) ++row.ties;
-      if (record.winner == 2) {
-        ++row.losses;
-        if (!row.first_loss) row.first_loss = record.round;
-      }
-      row.length += static_cast<double>(cycles_ - record.cycles) * 100 / cycles_ / rounds_;
-    }
-  }
-  void PairFinished(uint32_t pair, const PairResult&) override {
-    BenchmarkRow& row = result_.opponents[pair];
-    row.score = static_cast<double>(3 * row.wins + row.ties) * 100 / rounds_;
-  }
-
- private:
-  BenchmarkResult& result_;
-  long rounds_;
-  long cycles_;
-};
-
 // The finished pairs, in their order.
 class PairsSink final : public ResultSink {
  public:
@@ -127,24 +99,32 @@ MatchResult Match(const Warrior& warrior1, const Warrior& warrior2, const RunOpt
   return result;
 }
 
+// The rows and totals are the challenge report's own computation.
 BenchmarkResult Benchmark(const Warrior& warrior, const std::vector<Warrior>& opponents,
                           const RunOptions& options) {
   std::vector<Warrior> warriors{warrior};
   warriors.insert(warriors.end(), opponents.begin(), opponents.end());
   const Run run(warriors, options);
+  PairsSink sink;
+  run.Fight(ChallengePairs(static_cast<int>(warriors.size())), sink);
+  std::vector<OpponentRow> rows;
+  for (const PairResult& pair : sink.pairs)
+    rows.push_back(
+        RowOf(TallyOf(pair, 0), options.settings.cycles));  // the challenger is warrior 0
   BenchmarkResult result;
   result.seed = run.seed();
-  for (const Warrior& opponent : opponents)
-    result.opponents.push_back(
-        BenchmarkRow{opponent.file(), opponent.name(), opponent.author(), 0, 0, 0, 0, 0, {}});
-  BenchmarkSink sink(result, options.rounds, options.settings.cycles);
-  run.Fight(ChallengePairs(static_cast<int>(warriors.size())), sink);
-  for (const BenchmarkRow& row : result.opponents) {
-    result.score += row.score / static_cast<double>(result.opponents.size());
-    result.wins += row.wins;
-    result.losses += row.losses;
-    result.ties += row.ties;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    const Warrior& opponent = opponents[i];
+    const OpponentRow& row = rows[i];
+    result.opponents.push_back(BenchmarkRow{opponent.file(), opponent.name(), opponent.author(),
+                                            row.wins, row.losses, row.ties, row.score, row.length,
+                                            row.firstLoss});
   }
+  const ChallengeTotals totals = TotalsOf(rows, static_cast<int>(opponents.size()), std::nullopt);
+  result.score = totals.score;
+  result.wins = totals.wins;
+  result.losses = totals.losses;
+  result.ties = totals.ties;
   return result;
 }
 

@@ -151,8 +151,8 @@ int Run(HillConsole& console, const HillOptions& options) {
                          results ? &*results : nullptr);
     if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
 
-    // The pool knows no signals: the calling thread, at each progress
-    // report, turns one into the run's stop.
+    // The pool knows no signals: the calling thread, when it polls, turns
+    // one into the run's stop.
     CatchStopSignals();
     std::stop_source stopSource;
     StatusLine status;
@@ -162,12 +162,14 @@ int Run(HillConsole& console, const HillOptions& options) {
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
     control.stop = [stop = stopSource.get_token()] { return stop.stop_requested(); };
-    control.progress = [&](long done, long) {
+    control.poll = [&stopSource] {
       if (PendingStopSignal() != 0) stopSource.request_stop();
-      if (!status.Shown()) return;
-      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      status.Show(ProgressText(doneBefore + done, all, elapsed.count()));
     };
+    if (status.Shown())
+      control.progress = [&](long done, long) {
+        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+        status.Show(ProgressText(doneBefore + done, all, elapsed.count()));
+      };
     auto fight = [&](const std::vector<Pairing>& pairs) {
       if (pairs.empty()) return true;
       RoundRobin roundRobin{warriors, pairs, options.values.Rounds, settings, seed};

@@ -22,8 +22,9 @@ namespace {
 // large enough that threads seldom meet at the counter or the hand-over.
 constexpr long BatchRounds = 8;
 
-// How often the calling thread reports progress.
+// How often the calling thread reports progress, and polls at least.
 constexpr std::chrono::milliseconds ProgressPeriod{200};
+constexpr std::chrono::milliseconds PollPeriod{10};
 
 // The calling thread's fighter, kept from run to run: a World takes longer
 // to make than a short round to fight.
@@ -158,6 +159,7 @@ void Pool::Deliver(const std::vector<RoundRecord>& records) {
 }
 
 void Pool::Progress(std::chrono::steady_clock::time_point& next) {
+  if (control_.poll) control_.poll();
   const auto now = std::chrono::steady_clock::now();
   if (now < next) return;
   next = now + ProgressPeriod;
@@ -187,7 +189,8 @@ void Pool::DeliverAll() {
     {
       std::unique_lock lock(mutex_);
       auto readyNow = [&] { return !waiting_.empty() && waiting_.begin()->first == taken_; };
-      handedOver_.wait_until(lock, next, [&] { return failed_ || working_ == 0 || readyNow(); });
+      const auto until = std::min(next, std::chrono::steady_clock::now() + PollPeriod);
+      handedOver_.wait_until(lock, until, [&] { return failed_ || working_ == 0 || readyNow(); });
       if (failed_) return;
       for (; readyNow(); ++taken_) {
         ready.push_back(std::move(waiting_.begin()->second));

@@ -32,6 +32,9 @@ struct PoolControl {
   std::function<bool()> stop = [] { return false; };
   // Called now and then from the calling thread with the rounds fought.
   std::function<void(long done, long all)> progress = nullptr;
+  // Called from the calling thread after each batch it delivers, and at
+  // least every 10 ms: where a program turns a signal into the stop.
+  std::function<void()> poll = nullptr;
 };
 
 // Every pair of ROUND_ROBIN (all pairs against each other: AllPairs) in the

@@ -70,51 +70,75 @@ TEST(ApiMatch, EqualsSkarmixHillsPair) {
   EXPECT_EQ(match.seed, 5u);
 }
 
+// The warriors NAMES of the benchmark hill assembled with SETTINGS, and
+// skarmix-hill's output for them after ARGS.
+struct HillRun {
+  std::vector<api::Warrior> warriors;
+  test::ProgramResult hill;
+};
+HillRun RunHillOn(std::vector<std::string> args, const std::vector<std::string>& names,
+                  const api::Settings& settings) {
+  HillRun run;
+  for (const std::string& name : names) {
+    args.push_back(test::HillWarriors + name);
+    run.warriors.push_back(test::HillWarrior(name, settings));
+  }
+  run.hill = test::RunHillProgram(args);
+  return run;
+}
+
 TEST(ApiHillJson, IsSkarmixHillsJson) {
   const std::vector<std::string> names = {"imp_spiral3.red", "stone3364.red", "cmp_scanner.red",
                                           "paper_bomb.red"};
-  std::vector<std::string> args = {"--seed", "77",         "--rounds", "12",       "--core-size",
-                                   "7000",   "--max-proc", "500",      "--format", "json"};
+  const std::vector<std::string> args = {"--seed",      "77",   "--rounds",   "12",
+                                         "--core-size", "7000", "--max-proc", "500",
+                                         "--format",    "json"};
   const api::Settings settings{7000, 80000, 500, 100};
-  std::vector<api::Warrior> warriors;
-  for (const std::string& name : names) {
-    args.push_back(test::HillWarriors + name);
-    warriors.push_back(test::HillWarrior(name, settings));
-  }
-  const test::ProgramResult hill = test::RunHillProgram(args);
-  ASSERT_EQ(hill.code, 0) << hill.err;
-  EXPECT_EQ(api::HillJson(warriors, test::Options(12, 77, 4, settings)), hill.out);
+  const HillRun run = RunHillOn(args, names, settings);
+  ASSERT_EQ(run.hill.code, 0) << run.hill.err;
+  EXPECT_EQ(api::HillJson(run.warriors, test::Options(12, 77, 4, settings)), run.hill.out);
 }
 
-TEST(ApiBenchmark, RowsAreTheChallengersMatches) {
-  const api::Warrior challenger = test::HillWarrior("spiral_dwarf.red");
-  const std::vector<api::Warrior> opponents = {test::HillWarrior("imp.red"),
-                                               test::HillWarrior("vampire.red"),
-                                               test::HillWarrior("sniper.red")};
-  const api::RunOptions options = test::Options(30, 9, 2);
-  const api::BenchmarkResult result = api::Benchmark(challenger, opponents, options);
-  ASSERT_EQ(result.opponents.size(), 3u);
-  double scores = 0;
-  for (size_t i = 0; i < opponents.size(); ++i) {
+TEST(ApiBenchmark, IsSkarmixHillsChallenge) {
+  const std::vector<std::string> names = {"imp.red", "vampire.red", "sniper.red", "bouncer.red"};
+  const std::vector<std::string> args = {"--challenge", test::HillWarriors + "spiral_dwarf.red",
+                                         "--seed",      "9",
+                                         "--rounds",    "30",
+                                         "--cycles",    "40000",
+                                         "--format",    "json"};
+  const api::Settings settings{8000, 40000, 8000, 100};
+  const HillRun run = RunHillOn(args, names, settings);
+  ASSERT_EQ(run.hill.code, 0) << run.hill.err;
+  const std::vector<api::Warrior>& opponents = run.warriors;
+  const nlohmann::json challenger = nlohmann::json::parse(run.hill.out)["challengers"][0];
+  const api::BenchmarkResult result =
+      api::Benchmark(test::HillWarrior("spiral_dwarf.red", settings), opponents,
+                     test::Options(30, 9, 2, settings));
+  EXPECT_EQ(result.seed, 9u);
+  EXPECT_EQ(result.score, challenger["score"]);
+  EXPECT_EQ(result.wins, challenger["wins"]);
+  EXPECT_EQ(result.losses, challenger["losses"]);
+  EXPECT_EQ(result.ties, challenger["ties"]);
+  ASSERT_EQ(result.opponents.size(), challenger["opponents"].size());
+  for (size_t i = 0; i < names.size(); ++i) {
     const api::BenchmarkRow& row = result.opponents[i];
-    const api::MatchResult match = api::Match(challenger, opponents[i], options, true);
-    EXPECT_EQ(row.name, opponents[i].name());
+    const nlohmann::json& line = challenger["opponents"][i];
+    EXPECT_EQ(row.file, line["file"]);
+    EXPECT_EQ(row.name, line["name"]);
+    EXPECT_EQ(row.wins, line["wins"]) << row.name;
+    EXPECT_EQ(row.losses, line["losses"]) << row.name;
+    EXPECT_EQ(row.ties, line["ties"]) << row.name;
+    EXPECT_EQ(row.score, line["score"]) << row.name;
+    EXPECT_EQ(row.length, line["length"]) << row.name;
+    EXPECT_EQ(row.first_loss ? nlohmann::json(*row.first_loss) : nlohmann::json(),
+              line["first_loss"])
+        << row.name;
+    // The challenger is warrior 1 of each pair, as in a match.
+    const api::MatchResult match = api::Match(test::HillWarrior("spiral_dwarf.red", settings),
+                                              opponents[i], test::Options(30, 9, 1, settings));
     EXPECT_EQ(row.wins, match.wins1) << row.name;
     EXPECT_EQ(row.losses, match.wins2) << row.name;
-    EXPECT_EQ(row.ties, match.ties) << row.name;
-    EXPECT_DOUBLE_EQ(row.score, match.score1 * 100.0 / 30) << row.name;
-    std::optional<long> firstLoss;
-    double length = 0;
-    for (const api::RoundResult& r : match.rounds) {
-      if (r.winner == 2 && !firstLoss) firstLoss = r.round;
-      length += (80000.0 - r.cycles) / 80000 * 100 / 30;
-    }
-    EXPECT_EQ(row.first_loss, firstLoss) << row.name;
-    EXPECT_NEAR(row.length, length, 1e-9) << row.name;
-    scores += row.score;
   }
-  EXPECT_NEAR(result.score, scores / 3, 1e-9);
-  EXPECT_EQ(result.wins + result.losses + result.ties, 90);
 }
 
 // Many calls at once, each with its own battles, give what one after another
