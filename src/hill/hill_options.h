@@ -41,7 +41,7 @@ struct MergeOptions {
 std::string HillHelp(const std::string& programName);
 
 // Reads ARGS (without the program name). Throws HillOptionError for a
-// mistake and HillHelpWanted for --help.
+// mistake, HillHelpWanted for --help and HillVersionWanted for --version.
 HillOptions ReadHillOptions(const std::vector<std::string>& args);
 
 // The same for the merge, ARGS without "merge".
@@ -56,5 +56,11 @@ struct HillOptionError : std::exception {
 struct HillHelpWanted : std::exception {
   const char* what() const noexcept override { return "help wanted"; }
 };
+struct HillVersionWanted : std::exception {
+  const char* what() const noexcept override { return "version wanted"; }
+};
+
+// What --version prints: "skarmix-hill (Skarmix 88) 1.00".
+std::string HillVersion(const std::string& programName);
 
 }  // namespace skarmix

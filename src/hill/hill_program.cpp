@@ -206,6 +206,16 @@ int Merge(HillConsole& console, const MergeOptions& options) {
   return 0;
 }
 
+// The help or the version: exit code 0 once written.
+int PrintText(HillConsole& console, const std::string& text) {
+  try {
+    console.Out(text);
+  } catch (const OutputFailed&) {
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunHill(HillConsole& console, const std::vector<std::string>& args,
@@ -215,12 +225,9 @@ int RunHill(HillConsole& console, const std::vector<std::string>& args,
     if (merge) return Merge(console, ReadMergeOptions({args.begin() + 1, args.end()}));
     return Run(console, ReadHillOptions(args));
   } catch (const HillHelpWanted&) {
-    try {
-      console.Out(merge ? MergeHelp(programName) : HillHelp(programName));
-    } catch (const OutputFailed&) {
-      return 1;
-    }
-    return 0;
+    return PrintText(console, merge ? MergeHelp(programName) : HillHelp(programName));
+  } catch (const HillVersionWanted&) {
+    return PrintText(console, HillVersion(programName));
   } catch (const ResultsError& error) {
     console.Err(std::string(error.what()) + "\n");
     return 1;
