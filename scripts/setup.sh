@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux
   libcli11-dev nlohmann-json3-dev libsqlite3-dev
+  # The Python module, built for Debian's python3.
+  pybind11-dev python3-dev
   # The README's replay of a challenge's lost round, run by a test.
   jq
   # The distribution tests: shards spread by GNU parallel and by a one-node
