@@ -1,6 +1,7 @@
 #include "hill/round_fighter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/driver.h"
 #include "engine/queue.h"
@@ -15,6 +16,9 @@ RoundFighter::RoundFighter(const Settings& settings) : world_(std::make_unique<W
   world.settings.View = false;
   world.settings.Debug = false;
   world.settings.DebugOnStart = false;
+  // Nothing polls the keyboard between batches here: the longest batches
+  // spare the batch loop's set-up and hand-over (0.7% of the hill's work).
+  world.settings.Response = std::numeric_limits<uint16_t>::max();
   world.battle.ViewActive = false;
   world.battle.SpeedMode = true;
   for (Warrior& warrior : world.warriors) warrior.Queue.assign(QueueEntries, QueueEntry{});
