@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux
   libcli11-dev nlohmann-json3-dev libsqlite3-dev
+  # The README's replay of a challenge's lost round, run by a test.
+  jq
   # The distribution tests: shards spread by GNU parallel and by a one-node
   # Slurm cluster that the test starts (a few MB, a few seconds to install).
   parallel munge slurmctld slurmd slurm-client)

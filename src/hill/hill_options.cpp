@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cstdint>
 
+#include "hill/challenge.h"
+
 namespace skarmix {
 
 namespace {
@@ -22,6 +24,24 @@ CLI::Validator SeedNumber() {
         return "";
       },
       "UINT");
+}
+
+// A score of a challenge, 0 to 300, in decimal digits with an optional
+// fraction: "150", "87.5".
+CLI::Validator ScoreNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        const size_t point = text.find('.');
+        const std::string whole = text.substr(0, point);
+        const std::string fraction = point == std::string::npos ? "1" : text.substr(point + 1);
+        auto digits = [](const std::string& part) {
+          return !part.empty() && part.find_first_not_of("0123456789") == std::string::npos;
+        };
+        if (!digits(whole) || !digits(fraction) || std::stod(text) > BestScore)
+          return "Value " + text + " is not a score from 0 to 300";
+        return "";
+      },
+      "SCORE");
 }
 
 void AddFormatOption(CLI::App& app, std::string& format) {
@@ -42,8 +62,13 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
         ->capture_default_str();
   }
   AddFormatOption(app, options.format);
-  app.add_option("--challenge", options.challenge,
-                 "FILE: that warrior against each of the others only");
+  app.add_option("--challenge", options.challengers,
+                 "that warrior against each of the others, from its side (may be repeated)")
+      ->allow_extra_args(false)
+      ->type_name("FILE");
+  app.add_option("--give-up-below", options.giveUpBelow,
+                 "SCORE: a challenger stops once its total cannot reach SCORE (0-300)")
+      ->check(ScoreNumber());
   app.add_option("--seed", options.seed, "of every round's draws (drawn from the clock)")
       ->check(SeedNumber());
   app.add_option("--rounds-log", options.roundsLog, "FILE: one JSON line a round");
@@ -93,12 +118,20 @@ HillOptions ReadHillOptions(const std::vector<std::string>& args) {
   std::optional<std::string> shard;
   DefineOptions(app, options, shard);
   Parse(app, args);
-  size_t warriors = options.warriors.size() + (options.challenge.empty() ? 0 : 1);
+  size_t warriors = options.warriors.size() + options.challengers.size();
   if (warriors < 2) throw HillOptionError{"A round robin needs at least two warriors"};
+  if (!options.challengers.empty() && options.warriors.empty())
+    throw HillOptionError{"A challenge needs at least one warrior to fight"};
   if (shard) {
     options.shard = ParseShard(*shard);
     if (!options.shard) throw HillOptionError{"--shard: I/N expected, with 1 <= I <= N: " + *shard};
   }
+  if (options.giveUpBelow && options.challengers.empty())
+    throw HillOptionError{"--give-up-below needs --challenge"};
+  // Giving up decides from the opponents fought before: slices fought apart
+  // cannot know them.
+  if (options.giveUpBelow && options.shard)
+    throw HillOptionError{"--give-up-below cannot be split by --shard"};
   return options;
 }
 

@@ -14,7 +14,11 @@ namespace skarmix {
 struct HillOptions {
   NumericValues values;  // Rounds is the rounds of each pair
   std::vector<std::string> warriors;
-  std::string challenge;         // empty: every pair of the warriors
+  // Each against every warrior, seen from its side; none: every pair of the
+  // warriors, ranked.
+  std::vector<std::string> challengers;
+  // A challenger stops once its total can no longer reach this score.
+  std::optional<double> giveUpBelow;
   std::string format = "table";  // or "csv" or "json"
   std::optional<uint64_t> seed;
   std::string roundsLog;  // empty: no log

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "hill/challenge_report.h"
 #include "hill/hill_options.h"
 #include "hill/report.h"
 #include "hill/results_file.h"
@@ -32,9 +33,11 @@ struct LogFailed {
 // the rounds log when one is asked for.
 class RunRecorder final : public ResultSink {
  public:
-  RunRecorder(const RoundRobin& roundRobin, int coreSize, ResultStore* store,
-              ResultsWriter* results)
-      : roundRobin_(roundRobin), coreSize_(coreSize), store_(store), results_(results) {}
+  RunRecorder(int coreSize, ResultStore* store, ResultsWriter* results)
+      : coreSize_(coreSize), store_(store), results_(results) {}
+
+  // The round robin whose rounds come next.
+  void Fighting(const RoundRobin& roundRobin) { roundRobin_ = &roundRobin; }
 
   void OpenLog(const std::string& name) {
     log_.emplace();
@@ -48,14 +51,14 @@ class RunRecorder final : public ResultSink {
     if (!log_) return;
     std::string text;
     for (const RoundRecord& record : rounds) {
-      const Pairing& pairing = roundRobin_.pairs[record.pair];
-      text += RoundLogLine(roundRobin_.warriors[pairing.warrior1],
-                           roundRobin_.warriors[pairing.warrior2], record, coreSize_);
+      const Pairing& pairing = roundRobin_->pairs[record.pair];
+      text += RoundLogLine(roundRobin_->warriors[pairing.warrior1],
+                           roundRobin_->warriors[pairing.warrior2], record, coreSize_);
     }
     if (!log_->Write(text)) throw LogFailed{log_->Error()};
   }
   void PairFinished(uint32_t, const PairResult& result) override {
-    if (store_) store_->Save(roundRobin_.warriors, result);
+    if (store_) store_->Save(roundRobin_->warriors, result);
     if (results_) results_->Add(result);
     finished_.push_back(result);
   }
@@ -63,7 +66,7 @@ class RunRecorder final : public ResultSink {
   const std::vector<PairResult>& Finished() const { return finished_; }
 
  private:
-  const RoundRobin& roundRobin_;
+  const RoundRobin* roundRobin_ = nullptr;
   int coreSize_;
   ResultStore* store_;
   ResultsWriter* results_;
@@ -85,7 +88,8 @@ std::string ProgressText(long done, long all, double seconds) {
   return text;
 }
 
-void PrintReport(HillConsole& console, const std::string& format, const HillReport& report) {
+template <class Report>
+void PrintReport(HillConsole& console, const std::string& format, const Report& report) {
   if (format == "csv") {
     // CSV has no place for the seed that a run is repeated with.
     console.Err("Seed: " + std::to_string(report.seed) + "\n");
@@ -95,24 +99,39 @@ void PrintReport(HillConsole& console, const std::string& format, const HillRepo
   }
 }
 
+// The report of the finished PAIRS of the run: a ranked hill, or the
+// challengers' side.
+void PrintRun(HillConsole& console, const std::string& format, const RunDescription& run,
+              std::vector<PairResult> pairs, size_t planned, bool partial,
+              std::optional<double> giveUpBelow) {
+  if (run.challengers > 0)
+    PrintReport(console, format,
+                ChallengeReport{run.warriors, run.challengers, run.values, run.seed,
+                                std::move(pairs), planned, partial, giveUpBelow});
+  else
+    PrintReport(console, format,
+                HillReport{run.warriors, run.values, run.seed, std::move(pairs), planned, partial});
+}
+
 int Run(HillConsole& console, const HillOptions& options) {
   Settings settings;
   NumericValues values = options.values;
   values.Rounds = 1;  // a round robin counts its rounds itself
   StoreValues(values, settings);
-  std::vector<std::string> files = options.warriors;
-  if (!options.challenge.empty()) files.insert(files.begin(), options.challenge);
+  std::vector<std::string> files = options.challengers;
+  files.insert(files.end(), options.warriors.begin(), options.warriors.end());
   const std::vector<HillWarrior> warriors = AssembleWarriors(files, settings, console);
 
   const uint64_t seed = options.seed ? *options.seed : SeedFromTimeOfDay();
-  const RunDescription description{warriors, options.values, seed, !options.challenge.empty()};
+  const RunDescription description{warriors, options.values, seed,
+                                   static_cast<int>(options.challengers.size())};
   try {
     // The store first: one that cannot be used stops the run before any
     // file is written.
     std::optional<ResultStore> store;
     if (!options.db.empty()) store.emplace(options.db, DescribeRun(description)["settings"].dump());
     const Shard shard = options.shard.value_or(Shard{});
-    const RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
+    RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
     // A shard's lines go to standard output unless a file is named.
     std::optional<ResultsFile> file;
     std::optional<ResultsWriter> results;
@@ -125,32 +144,40 @@ int Run(HillConsole& console, const HillOptions& options) {
     if (results)
       for (const PairResult& held : plan.held) results->Add(held);
 
-    RoundRobin roundRobin{warriors, plan.toFight, options.values.Rounds, settings, seed};
-    RunRecorder recorder(roundRobin, settings.CoreSize(), store ? &*store : nullptr,
+    RunRecorder recorder(settings.CoreSize(), store ? &*store : nullptr,
                          results ? &*results : nullptr);
     if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
 
     CatchStopSignals();
     StatusLine status;
     const auto start = std::chrono::steady_clock::now();
+    const long all = options.values.Rounds * static_cast<long>(plan.toFight.size());
+    long doneBefore = 0;  // in the steps fought before
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
     control.stop = [] { return PendingStopSignal() != 0; };
     if (status.Shown())
-      control.progress = [&](long done, long all) {
+      control.progress = [&](long done, long) {
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        status.Show(ProgressText(done, all, elapsed.count()));
+        status.Show(ProgressText(doneBefore + done, all, elapsed.count()));
       };
-    bool complete = FightRounds(roundRobin, recorder, control);
+    auto fight = [&](const std::vector<Pairing>& pairs) {
+      if (pairs.empty()) return true;
+      RoundRobin roundRobin{warriors, pairs, options.values.Rounds, settings, seed};
+      recorder.Fighting(roundRobin);
+      const bool whole = FightRounds(roundRobin, recorder, control);
+      doneBefore += options.values.Rounds * static_cast<long>(pairs.size());
+      return whole;
+    };
+    bool complete = FightPlan(plan, description, options.giveUpBelow, fight, recorder.Finished());
     status.Erase();
     recorder.CloseLog();
 
     // A shard's standings would rank a part of the hill: its results go to
     // the merge instead.
     if (options.shard) return 0;
-    std::vector<PairResult> pairs = SliceResults(plan, recorder.Finished());
-    HillReport report{warriors, options.values, seed, pairs, plan.slice.size(), !complete};
-    PrintReport(console, options.format, report);
+    PrintRun(console, options.format, description, SliceResults(plan, recorder.Finished()),
+             plan.slice.size(), !complete, options.giveUpBelow);
   } catch (const LogFailed& failed) {
     console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
     return 1;
@@ -164,9 +191,9 @@ int Merge(HillConsole& console, const MergeOptions& options) {
   std::vector<ShardResults> shards;
   for (const std::string& file : options.files) shards.push_back(ReadResults(file));
   std::vector<PairResult> pairs = MergeShards(shards);
-  const RunDescription& run = shards.front().run;
-  HillReport report{run.warriors, run.values, run.seed, pairs, pairs.size(), false};
-  PrintReport(console, options.format, report);
+  const size_t planned = pairs.size();
+  PrintRun(console, options.format, shards.front().run, std::move(pairs), planned, false,
+           std::nullopt);
   return 0;
 }
 

@@ -1,37 +1,16 @@
 #include "hill/report.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "hill/report_text.h"
 #include "hill/standings.h"
 
 namespace skarmix {
 
 namespace {
 
-// Text from warrior files need not be UTF-8; JSON must be.
-std::string Dump(const nlohmann::ordered_json& json, int indent) {
-  return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-}
-
 std::vector<Standing> Standings(const HillReport& report) {
   return RankWarriors(static_cast<int>(report.warriors.size()), report.pairs);
-}
-
-std::string Padded(std::string text, size_t width, bool right) {
-  if (text.size() >= width) return text;
-  std::string pad(width - text.size(), ' ');
-  return right ? pad + text : text + pad;
-}
-
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
 }
 
 }  // namespace
@@ -41,9 +20,7 @@ std::string TableText(const HillReport& report) {
   std::string text = "Round robin of " + std::to_string(report.warriors.size()) + " warriors, " +
                      std::to_string(v.Rounds) + (v.Rounds == 1 ? " round" : " rounds") +
                      " a pair, seed " + std::to_string(report.seed) + "\n";
-  if (report.partial)
-    text += "Partial: " + std::to_string(report.pairs.size()) + " of " +
-            std::to_string(report.pairsPlanned) + " pairs finished\n";
+  if (report.partial) text += PartialLine(report.pairs.size(), report.pairsPlanned);
   text += "\n";
 
   std::vector<std::vector<std::string>> rows = {
@@ -53,18 +30,8 @@ std::string TableText(const HillReport& report) {
     rows.push_back({std::to_string(s.rank), std::to_string(s.score), std::to_string(s.wins),
                     std::to_string(s.losses), std::to_string(s.ties), w.Name, w.Author, w.File});
   }
-  constexpr size_t Numbers = 5;  // the columns right-aligned
-  std::vector<size_t> widths(rows[0].size(), 0);
-  for (const auto& row : rows)
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
-  for (const auto& row : rows) {
-    std::string line;
-    for (size_t c = 0; c < row.size(); ++c) {
-      if (c > 0) line += "  ";
-      line += c + 1 == row.size() ? row[c] : Padded(row[c], widths[c], c < Numbers);
-    }
-    text += line + "\n";
-  }
+  // The numbers right-aligned.
+  text += TableLines(rows, {true, true, true, true, true, false, false, false});
   return text;
 }
 
@@ -81,11 +48,8 @@ std::string CsvText(const HillReport& report) {
 
 std::string JsonText(const HillReport& report) {
   using Json = nlohmann::ordered_json;
-  const NumericValues& v = report.values;
   Json json;
-  json["settings"] = {{"rounds", v.Rounds},         {"cycles", v.Cycles},
-                      {"core_size", v.MaxCoreSize}, {"max_proc", v.MaxProc},
-                      {"max_instr", v.MaxInstr},    {"seed", report.seed}};
+  json["settings"] = SettingsJson(report.values, report.seed);
   json["partial"] = report.partial;
   json["warriors"] = Json::array();
   for (const Standing& s : Standings(report)) {
@@ -106,7 +70,7 @@ std::string JsonText(const HillReport& report) {
                              {"wins1", p.wins1},
                              {"wins2", p.wins2},
                              {"ties", p.ties}});
-  return Dump(json, 2) + "\n";
+  return JsonDump(json, 2) + "\n";
 }
 
 }  // namespace skarmix

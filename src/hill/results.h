@@ -33,6 +33,11 @@ struct PairResult {
   long wins1 = 0;
   long wins2 = 0;
   long ties = 0;
+  // What the challenger's report shows beside the score: the cycles run,
+  // summed over the rounds, and the first round each warrior won (0: none).
+  long long cyclesRun = 0;
+  long firstWin1 = 0;
+  long firstWin2 = 0;
 };
 
 // Gets the results of a run. Called from one thread at a time, in a fixed

@@ -91,11 +91,11 @@ std::optional<RunDescription> RunField(const json& header) {
   RunDescription description;
   auto settings = run.find("settings");
   auto warriors = run.find("warriors");
-  auto challenge = run.find("challenge");
   if (settings == run.end() || !settings->is_object() || warriors == run.end() ||
-      !warriors->is_array() || warriors->size() < 2 || challenge == run.end() ||
-      !challenge->is_boolean())
+      !warriors->is_array() || warriors->size() < 2)
     return std::nullopt;
+  auto challengers = IntegerField(run, "challengers", 0, static_cast<long>(warriors->size()) - 1);
+  if (!challengers) return std::nullopt;
   for (const auto& [key, row] : SettingKeys) {
     const NumericSetting& setting = NumericSettings[row];
     auto value = IntegerField(*settings, key, setting.Low, setting.HillHigh);
@@ -105,7 +105,7 @@ std::optional<RunDescription> RunField(const json& header) {
   auto seed = settings->find("seed");
   if (seed == settings->end() || !seed->is_number_unsigned()) return std::nullopt;
   description.seed = seed->get<uint64_t>();
-  description.challenge = challenge->get<bool>();
+  description.challengers = static_cast<int>(*challengers);
   for (const json& entry : *warriors) {
     if (!entry.is_object()) return std::nullopt;
     auto file = TextField(entry, "file");
@@ -122,15 +122,36 @@ std::optional<RunDescription> RunField(const json& header) {
 }
 
 std::optional<PairResult> PairLine(const json& line, int warriors) {
-  if (!line.is_object() || line.size() != 5) return std::nullopt;
+  if (!line.is_object() || line.size() != 8) return std::nullopt;
   auto warrior1 = IntegerField(line, "warrior1", 0, warriors - 1);
   auto warrior2 = IntegerField(line, "warrior2", 0, warriors - 1);
   auto wins1 = IntegerField(line, "wins1", 0, INT32_MAX);
   auto wins2 = IntegerField(line, "wins2", 0, INT32_MAX);
   auto ties = IntegerField(line, "ties", 0, INT32_MAX);
-  if (!warrior1 || !warrior2 || !wins1 || !wins2 || !ties) return std::nullopt;
-  return PairResult{
-      {static_cast<int>(*warrior1), static_cast<int>(*warrior2)}, *wins1, *wins2, *ties};
+  auto cyclesRun = IntegerField(line, "cycles_run", 0, INT64_MAX);
+  auto firstWin1 = IntegerField(line, "first_win1", 0, INT32_MAX);
+  auto firstWin2 = IntegerField(line, "first_win2", 0, INT32_MAX);
+  if (!warrior1 || !warrior2 || !wins1 || !wins2 || !ties || !cyclesRun || !firstWin1 || !firstWin2)
+    return std::nullopt;
+  return PairResult{{static_cast<int>(*warrior1), static_cast<int>(*warrior2)},
+                    *wins1,
+                    *wins2,
+                    *ties,
+                    *cyclesRun,
+                    *firstWin1,
+                    *firstWin2};
+}
+
+// A first win names a round within the pair's, exactly when there are wins;
+// every round ran at least one cycle and at most the limit.
+bool PairAddsUp(const PairResult& pair, const NumericValues& values) {
+  const long rounds = values.Rounds;
+  auto firstWinFits = [rounds](long wins, long first) {
+    return wins == 0 ? first == 0 : first >= 1 && first <= rounds;
+  };
+  return pair.wins1 + pair.wins2 + pair.ties == rounds &&
+         firstWinFits(pair.wins1, pair.firstWin1) && firstWinFits(pair.wins2, pair.firstWin2) &&
+         pair.cyclesRun >= rounds && pair.cyclesRun <= rounds * values.Cycles;
 }
 
 // The settings without the seed, to tell other settings from another seed.
@@ -164,12 +185,12 @@ json DescribeRun(const RunDescription& run) {
                         {"author", BytesAsText(w.Author)},
                         {"hash", hash}});
   }
-  return {{"settings", settings}, {"warriors", warriors}, {"challenge", run.challenge}};
+  return {{"settings", settings}, {"warriors", warriors}, {"challengers", run.challengers}};
 }
 
 std::vector<Pairing> PairsOf(const RunDescription& run) {
   int count = static_cast<int>(run.warriors.size());
-  return run.challenge ? ChallengePairs(count) : AllPairs(count);
+  return run.challengers > 0 ? ChallengePairs(count, run.challengers) : AllPairs(count);
 }
 
 ResultsWriter::ResultsWriter(ResultsOutput out, const RunDescription& run, const Shard& shard)
@@ -184,7 +205,10 @@ void ResultsWriter::Add(const PairResult& pair) {
                {"warrior2", pair.pairing.warrior2},
                {"wins1", pair.wins1},
                {"wins2", pair.wins2},
-               {"ties", pair.ties}};
+               {"ties", pair.ties},
+               {"cycles_run", pair.cyclesRun},
+               {"first_win1", pair.firstWin1},
+               {"first_win2", pair.firstWin2}};
   out_(line.dump() + "\n");
 }
 
@@ -276,7 +300,7 @@ std::vector<PairResult> MergeShards(const std::vector<ShardResults>& shards) {
         throw ResultsError(s.file + " holds " + name + ", not a pair of shard " +
                            ShardName(s.shard) + ".");
       if (merged[it->second]) throw ResultsError(s.file + " holds " + name + " twice.");
-      if (pair.wins1 + pair.wins2 + pair.ties != run.values.Rounds)
+      if (!PairAddsUp(pair, run.values))
         throw ResultsError(s.file + ": " + name + " does not add up to " +
                            std::to_string(run.values.Rounds) + " rounds.");
       merged[it->second] = pair;

@@ -4,7 +4,8 @@
 // stopped shard keeps what it fought and the merge can tell it is not whole.
 //
 //   {"shard":{"index":2,"count":7},"run":{"settings":{...},"warriors":[...],...}}
-//   {"warrior1":0,"warrior2":3,"wins1":61,"wins2":12,"ties":27}
+//   {"warrior1":0,"warrior2":3,"wins1":61,"wins2":12,"ties":27,"cycles_run":2460311,
+//    "first_win1":1,"first_win2":4}
 #pragma once
 
 #include <cstdint>
@@ -29,11 +30,13 @@ struct RunDescription {
   std::vector<HillWarrior> warriors;  // code left out: only its hash is kept
   NumericValues values;               // as given; Rounds is of each pair
   uint64_t seed = 0;
-  bool challenge = false;  // warrior 0 against each other, not every pair
+  // The first this many warriors are challengers, each against every other
+  // warrior; 0: every pair.
+  int challengers = 0;
 };
 
 // The run as a header names it: "settings" (as the JSON report has them),
-// "warriors" (file, name, author, hash) and "challenge".
+// "warriors" (file, name, author, hash) and "challengers".
 nlohmann::json DescribeRun(const RunDescription& run);
 
 struct ShardResults {
@@ -90,7 +93,7 @@ ShardResults ReadResults(const std::string& path);
 // without all its pairs or with pairs not its own.
 std::vector<PairResult> MergeShards(const std::vector<ShardResults>& shards);
 
-// The pairs of a run: every pair, or the challenger against each other.
+// The pairs of a run: every pair, or each challenger against each other.
 std::vector<Pairing> PairsOf(const RunDescription& run);
 
 }  // namespace skarmix

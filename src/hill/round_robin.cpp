@@ -10,6 +10,7 @@
 #include <system_error>
 #include <thread>
 
+#include "hill/challenge.h"
 #include "hill/round_fighter.h"
 
 namespace skarmix {
@@ -110,9 +111,10 @@ void Pool::HandOver(long batch, std::vector<RoundRecord> records) {
     for (const RoundRecord& record : it->second) {
       PairResult& result = results_[record.pair];
       result.pairing = roundRobin_.pairs[record.pair];
-      if (record.winner == 1) ++result.wins1;
-      if (record.winner == 2) ++result.wins2;
+      if (record.winner == 1 && ++result.wins1 == 1) result.firstWin1 = record.round;
+      if (record.winner == 2 && ++result.wins2 == 1) result.firstWin2 = record.round;
       if (record.winner == 0) ++result.ties;
+      result.cyclesRun += CyclesRun(roundRobin_.settings.Cycles + 1, record.cycles);
     }
     ++delivered_;
     if (delivered_ % batchesPerPair_ == 0) {
@@ -173,9 +175,10 @@ std::vector<Pairing> AllPairs(int warriors) {
   return pairs;
 }
 
-std::vector<Pairing> ChallengePairs(int warriors) {
+std::vector<Pairing> ChallengePairs(int warriors, int challengers) {
   std::vector<Pairing> pairs;
-  for (int j = 1; j < warriors; ++j) pairs.push_back({0, j});
+  for (int i = 0; i < challengers; ++i)
+    for (int j = challengers; j < warriors; ++j) pairs.push_back({i, j});
   return pairs;
 }
 

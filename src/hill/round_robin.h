@@ -39,7 +39,8 @@ bool FightRounds(const RoundRobin& roundRobin, ResultSink& sink, const PoolContr
 
 // Each warrior against each later one: (0,1), (0,2), ... (1,2), ...
 std::vector<Pairing> AllPairs(int warriors);
-// Warrior 0 against each of the others.
-std::vector<Pairing> ChallengePairs(int warriors);
+// Each of the first CHALLENGERS of WARRIORS against each of the others
+// (never against each other), challenger by challenger.
+std::vector<Pairing> ChallengePairs(int warriors, int challengers = 1);
 
 }  // namespace skarmix

@@ -29,7 +29,18 @@ constexpr const char* StoreSchema = R"sql(
     wins1 INTEGER NOT NULL,
     wins2 INTEGER NOT NULL,
     ties INTEGER NOT NULL,
+    cycles_run INTEGER,
+    first_win1 INTEGER,
+    first_win2 INTEGER,
     PRIMARY KEY (settings, warrior1, warrior2)) WITHOUT ROWID;
+)sql";
+
+// A store made before the pairs kept what the challenger's report needs
+// gets the columns, empty: such a pair is fought again once.
+constexpr const char* ChallengeColumns = R"sql(
+  ALTER TABLE pairs ADD COLUMN cycles_run INTEGER;
+  ALTER TABLE pairs ADD COLUMN first_win1 INTEGER;
+  ALTER TABLE pairs ADD COLUMN first_win2 INTEGER;
 )sql";
 
 // One prepared statement, finalized when it goes.
@@ -118,6 +129,9 @@ void ResultStore::Open() {
   if (objects == 0) {
     Execute(("PRAGMA application_id=" + std::to_string(StoreApplicationId)).c_str());
     Execute(StoreSchema);
+  } else if (Number("SELECT count(*) FROM pragma_table_info('pairs') WHERE name = 'cycles_run'") ==
+             0) {
+    Execute(ChallengeColumns);
   }
   Execute("COMMIT");
   UseWal();
@@ -161,18 +175,19 @@ void ResultStore::Fail(const std::string& what) {
 std::optional<PairResult> ResultStore::Find(const std::vector<HillWarrior>& warriors,
                                             Pairing pairing) {
   Statement find(db_, R"sql(
-      SELECT p.wins1, p.wins2, p.ties FROM pairs p
+      SELECT p.wins1, p.wins2, p.ties, p.cycles_run, p.first_win1, p.first_win2 FROM pairs p
         JOIN settings s ON s.id = p.settings
         JOIN warriors a ON a.id = p.warrior1
         JOIN warriors b ON b.id = p.warrior2
-      WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3)sql");
+      WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3 AND p.cycles_run IS NOT NULL)sql");
   if (!find.Prepared()) Fail(sqlite3_errmsg(db_));
   find.Bind(1, runKey_);
   find.BindBlob(2, CodeBytes(warriors[pairing.warrior1]));
   find.BindBlob(3, CodeBytes(warriors[pairing.warrior2]));
   int status = find.Step();
   if (status == SQLITE_ROW)
-    return PairResult{pairing, find.Column(0), find.Column(1), find.Column(2)};
+    return PairResult{pairing,        find.Column(0), find.Column(1), find.Column(2),
+                      find.Column(3), find.Column(4), find.Column(5)};
   if (status != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
   return std::nullopt;
 }
@@ -185,8 +200,9 @@ void ResultStore::Save(const std::vector<HillWarrior>& warriors, const PairResul
     Statement settings(db_, "INSERT OR IGNORE INTO settings (run) VALUES (?1)");
     Statement codes(db_, "INSERT OR IGNORE INTO warriors (code) VALUES (?1), (?2)");
     Statement pair(db_, R"sql(
-        INSERT OR REPLACE INTO pairs (settings, warrior1, warrior2, wins1, wins2, ties)
-        SELECT s.id, a.id, b.id, ?4, ?5, ?6 FROM settings s, warriors a, warriors b
+        INSERT OR REPLACE INTO pairs
+          (settings, warrior1, warrior2, wins1, wins2, ties, cycles_run, first_win1, first_win2)
+        SELECT s.id, a.id, b.id, ?4, ?5, ?6, ?7, ?8, ?9 FROM settings s, warriors a, warriors b
         WHERE s.run = ?1 AND a.code = ?2 AND b.code = ?3)sql");
     if (!settings.Prepared() || !codes.Prepared() || !pair.Prepared()) Fail(sqlite3_errmsg(db_));
     settings.Bind(1, runKey_);
@@ -198,6 +214,9 @@ void ResultStore::Save(const std::vector<HillWarrior>& warriors, const PairResul
     pair.Bind(4, result.wins1);
     pair.Bind(5, result.wins2);
     pair.Bind(6, result.ties);
+    pair.Bind(7, static_cast<long>(result.cyclesRun));
+    pair.Bind(8, result.firstWin1);
+    pair.Bind(9, result.firstWin2);
     for (Statement* s : {&settings, &codes, &pair})
       if (s->Step() != SQLITE_DONE) Fail(sqlite3_errmsg(db_));
     Execute("COMMIT");

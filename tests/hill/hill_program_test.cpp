@@ -194,7 +194,7 @@ TEST(HillProgram, OptionErrorsEndBeforeAnyBattle) {
   EXPECT_EQ(help.err, "");
   for (const char* option :
        {"-R,--rounds", "-C,--cycles", "-S,--core-size", "-P,--max-proc", "-I,--max-instr",
-        "--format", "--challenge", "--seed", "--rounds-log", "--jobs"})
+        "--format", "--challenge", "--give-up-below", "--seed", "--rounds-log", "--jobs"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
 
   // The limits themselves are accepted.
@@ -233,32 +233,6 @@ TEST(HillProgram, AWarriorThatDoesNotAssembleStopsTheRun) {
   EXPECT_EQ(noLog.out, "");
   EXPECT_NE(noLog.err.find("Can't write the rounds log ./no/such/folder/log: "), std::string::npos)
       << noLog.err;
-}
-
-TEST(HillProgram, AChallengeFightsOneWarriorAgainstEachOther) {
-  ProgramResult r =
-      RunHill({"--seed", "4", "-R", "10", "--format", "csv", "--challenge", HillDir + "dwarf4.red",
-               HillDir + "imp.red", HillDir + "suicide_check.red", HillDir + "stone3315.red"});
-  ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(r.err, "Seed: 4\n");
-  std::istringstream lines(r.out);
-  std::string line;
-  std::vector<std::string> rows;
-  while (std::getline(lines, line)) rows.push_back(line);
-  ASSERT_EQ(rows.size(), 5u);
-  EXPECT_EQ(rows[0], "rank,score,wins,losses,ties,name,author,file");
-  // The challenger fought three pairs of ten rounds, each other one pair.
-  long challengerRounds = 0, othersRounds = 0;
-  for (size_t i = 1; i < rows.size(); ++i) {
-    std::vector<std::string> cells;
-    std::istringstream row(rows[i]);
-    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
-    ASSERT_EQ(cells.size(), 8u) << rows[i];
-    long rounds = std::stol(cells[2]) + std::stol(cells[3]) + std::stol(cells[4]);
-    (cells[7].ends_with("dwarf4.red") ? challengerRounds : othersRounds) += rounds;
-  }
-  EXPECT_EQ(challengerRounds, 30);
-  EXPECT_EQ(othersRounds, 30);
 }
 
 TEST(HillProgram, ProgressIsShownOnATerminalOnly) {

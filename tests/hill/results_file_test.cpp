@@ -61,9 +61,17 @@ ShardResults WriteShard(const TempDir& dir, const std::string& name, Shard shard
   return ReadResults(path);
 }
 
-const PairResult P01{{0, 1}, 7, 2, 1};
-const PairResult P02{{0, 2}, 0, 10, 0};
-const PairResult P12{{1, 2}, 3, 3, 4};
+// wins1, wins2, ties, cycles run, first wins of warrior 1 and 2.
+const PairResult P01{{0, 1}, 7, 2, 1, 5000, 1, 3};
+const PairResult P02{{0, 2}, 0, 10, 0, 10, 0, 1};
+const PairResult P12{{1, 2}, 3, 3, 4, 400000, 2, 1};
+
+// P12 with CHANGE made to it.
+PairResult Changed(const std::function<void(PairResult&)>& change) {
+  PairResult pair = P12;
+  change(pair);
+  return pair;
+}
 
 // The results as text, to compare in one line.
 std::string Text(const std::vector<PairResult>& pairs) {
@@ -71,14 +79,15 @@ std::string Text(const std::vector<PairResult>& pairs) {
   for (const PairResult& p : pairs)
     text += std::to_string(p.pairing.warrior1) + "-" + std::to_string(p.pairing.warrior2) + ":" +
             std::to_string(p.wins1) + "/" + std::to_string(p.wins2) + "/" + std::to_string(p.ties) +
-            " ";
+            "/" + std::to_string(p.cyclesRun) + "/" + std::to_string(p.firstWin1) + "/" +
+            std::to_string(p.firstWin2) + " ";
   return text;
 }
 
 TEST(ResultsFile, ReadsBackWhatWasWritten) {
   TempDir dir;
   RunDescription run = MakeRun(UINT64_MAX);
-  run.challenge = true;
+  run.challengers = 1;
   // Names are bytes: not always UTF-8, nor free of quotes.
   run.warriors[1].Name = "D\xe9j\xe0 \"vu\"";
   run.warriors[1].Author = "\x81\xff";
@@ -87,7 +96,7 @@ TEST(ResultsFile, ReadsBackWhatWasWritten) {
   EXPECT_EQ(r.header, DescribeRun(run));
   EXPECT_EQ(r.shard, (Shard{2, 3}));
   EXPECT_EQ(r.run.seed, UINT64_MAX);
-  EXPECT_TRUE(r.run.challenge);
+  EXPECT_EQ(r.run.challengers, 1);
   EXPECT_EQ(r.run.values.Rounds, 10);
   EXPECT_EQ(r.run.values.Cycles, 80000);
   ASSERT_EQ(r.run.warriors.size(), 3u);
@@ -100,6 +109,9 @@ TEST(ResultsFile, ReadsBackWhatWasWritten) {
 TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
   const std::string header =
       "{\"shard\":{\"index\":1,\"count\":1},\"run\":" + DescribeRun(MakeRun()).dump() + "}";
+  const std::string Line =
+      R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0,"cycles_run":9,)"
+      R"("first_win1":1,"first_win2":0})";
   auto withRun = [](const std::function<void(json&)>& change) {
     json run = DescribeRun(MakeRun());
     change(run);
@@ -128,10 +140,8 @@ TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
          r["warriors"].erase(1);
        }),
        " does not begin with a shard's header."},
-      {withRun([](json& r) { r.erase("challenge"); }), " does not begin with a shard's header."},
-      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0})" +
-           "\n{\"warrior1\":0",
-       " line 3: not a pair's result."},
+      {withRun([](json& r) { r.erase("challengers"); }), " does not begin with a shard's header."},
+      {header + "\n" + Line + "\n{\"warrior1\":0", " line 3: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":3,"wins1":1,"wins2":0,"ties":0})",
        " line 2: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":-1,"wins2":0,"ties":0})",
@@ -139,6 +149,14 @@ TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1.5,"wins2":0,"ties":0})",
        " line 2: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0})",
+       " line 2: not a pair's result."},
+      // A hill's line of an earlier version, without the cycles and first wins.
+      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0})",
+       " line 2: not a pair's result."},
+      {header + "\n" + Line.substr(0, Line.size() - 1) + R"(,"more":1})",
+       " line 2: not a pair's result."},
+      {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0,)" +
+           R"("cycles_run":-3,"first_win1":1,"first_win2":0})",
        " line 2: not a pair's result."},
       {header + "\n\n", " line 2: not a pair's result."},
   };
@@ -199,13 +217,32 @@ TEST(ResultsFile, MergeRefusesShardsThatAreNotOneWholeRun) {
        {WriteShard(dir, "a", {1, 2}, {P01, P12, P02}), WriteShard(dir, "b", {2, 2}, {P02})},
        path("a") + " holds imp.red against paper.red, not a pair of shard 1/2."},
       {"a pair the run does not have",
-       {WriteShard(dir, "a", {1, 1}, {P01, P02, P12, PairResult{{1, 0}, 10, 0, 0}})},
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, P12, PairResult{{1, 0}, 10, 0, 0, 10, 1, 0}})},
        path("a") + " holds dwarf.red against imp.red, not a pair of shard 1/1."},
       {"a pair twice",
        {WriteShard(dir, "a", {1, 1}, {P01, P02, P01, P12})},
        path("a") + " holds imp.red against dwarf.red twice."},
       {"rounds that do not add up",
-       {WriteShard(dir, "a", {1, 1}, {P01, P02, PairResult{{1, 2}, 3, 3, 3}})},
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, Changed([](PairResult& p) { p.ties = 3; })})},
+       path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
+      {"a first win without wins",
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, Changed([](PairResult& p) {
+                                        p.wins1 = 0;
+                                        p.ties = 7;
+                                      })})},
+       path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
+      {"wins without a first",
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, Changed([](PairResult& p) { p.firstWin2 = 0; })})},
+       path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
+      {"a first win after the last round",
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, Changed([](PairResult& p) { p.firstWin1 = 11; })})},
+       path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
+      {"more cycles than the rounds allow",
+       {WriteShard(dir, "a", {1, 1},
+                   {P01, P02, Changed([](PairResult& p) { p.cyclesRun = 800001; })})},
+       path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
+      {"a round of no cycle",
+       {WriteShard(dir, "a", {1, 1}, {P01, P02, Changed([](PairResult& p) { p.cyclesRun = 9; })})},
        path("a") + ": dwarf.red against paper.red does not add up to 10 rounds."},
   };
   for (const Case& c : cases) {

@@ -116,5 +116,20 @@ TEST(RoundRobin, AStopKeepsOnlyTheFinishedPairs) {
   }
 }
 
+std::string Listed(const std::vector<Pairing>& pairs) {
+  std::string text;
+  for (const Pairing& p : pairs)
+    text += std::to_string(p.warrior1) + std::to_string(p.warrior2) + " ";
+  return text;
+}
+
+TEST(RoundRobin, PairsOfAHillAndOfChallengers) {
+  EXPECT_EQ(Listed(AllPairs(4)), "01 02 03 12 13 23 ");
+  EXPECT_EQ(Listed(ChallengePairs(4)), "01 02 03 ");
+  // Challengers never fight each other.
+  EXPECT_EQ(Listed(ChallengePairs(5, 2)), "02 03 04 12 13 14 ");
+  EXPECT_EQ(Listed(ChallengePairs(3, 3)), "");
+}
+
 }  // namespace
 }  // namespace skarmix

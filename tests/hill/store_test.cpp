@@ -192,5 +192,33 @@ TEST(ResultStore, AnEmptyFileBecomesAStore) {
   EXPECT_EQ(Held(store, 0, 1), "1 2 3");
 }
 
+TEST(ResultStore, KeepsWhatTheChallengeReportNeedsAndUpgradesAnEarlierStore) {
+  TempDir dir;
+  std::string path = (dir.path() / "hill.db").string();
+  ResultStore(path, RunKey).Save(Warriors, {{0, 1}, 10, 80, 10, 123456789012, 3, 1});
+  {
+    ResultStore store(path, RunKey);
+    std::optional<PairResult> held = store.Find(Warriors, {0, 1});
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->cyclesRun, 123456789012);
+    EXPECT_EQ(held->firstWin1, 3);
+    EXPECT_EQ(held->firstWin2, 1);
+  }
+  // A store as an earlier version made it, without those columns.
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  for (const char* column : {"cycles_run", "first_win1", "first_win2"})
+    ASSERT_EQ(sqlite3_exec(db, (std::string("ALTER TABLE pairs DROP COLUMN ") + column).c_str(),
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+  sqlite3_close(db);
+  ResultStore upgraded(path, RunKey);
+  // Its pairs lack the report's numbers: fought again, then kept whole.
+  EXPECT_EQ(Held(upgraded, 0, 1), "none");
+  upgraded.Save(Warriors, {{0, 1}, 10, 80, 10, 5000, 3, 1});
+  EXPECT_EQ(Held(upgraded, 0, 1), "10 80 10");
+  EXPECT_EQ(Query(path, "SELECT cycles_run FROM pairs"), "5000");
+}
+
 }  // namespace
 }  // namespace skarmix
