@@ -84,11 +84,11 @@ void BM_LoadBiggestWarrior(benchmark::State& state) {
   world->settings.MaxInstr = Instructions;
   world->settings.List = state.range(0) != 0;
   test::NullConsole console;
-  Assembler as(*world, console);
+  Assembler as(world->settings);
   const std::string& path = TheFile().path();
   for (auto _ : state) {
     Restart(*world, as);
-    LoadWarrior(as, path);
+    LoadWarrior(*world, console, as, path);
   }
   if (world->warriors[0].Length != Instructions) state.SkipWithError("wrong length");
 }

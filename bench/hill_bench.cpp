@@ -18,7 +18,7 @@ namespace {
 
 const std::string HillDir = std::string(SKARMIX_SOURCE_DIR) + "/warriors/hill";
 
-// Counts what the pool hands over; it is called under the pool's lock.
+// Counts what the pool hands over, on the calling thread.
 class Counter final : public ResultSink {
  public:
   void RoundsFought(std::span<const RoundRecord> rounds) override {

@@ -42,12 +42,12 @@ void BM_MissingWarrior(benchmark::State& state) {
     for (int i = 0; i < Entries; ++i) world->settings.Extension += "E" + std::to_string(i) + ";";
   }
   test::NullConsole console;
-  Assembler as(*world, console);
+  Assembler as(world->settings);
   std::filesystem::path previous = std::filesystem::current_path();
   std::filesystem::current_path(Folder().path());
   for (auto _ : state) {
     try {
-      LoadWarrior(as, "MISSING");
+      LoadWarrior(*world, console, as, "MISSING");
       state.SkipWithError("a missing warrior was found");
     } catch (const ProgramExit&) {
     }

@@ -30,12 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string sources[2] = {text.substr(0, split),
                             split == std::string::npos ? "MOV 0, 1" : text.substr(split + 1)};
   test::NullConsole console;
-  Assembler as(*world, console);
+  Assembler as(world->settings);
   try {
     for (int i = 0; i < 2; ++i) {
       const std::string path = "./W" + std::to_string(i) + ".RED";
       std::ofstream(path, std::ios::binary) << sources[i];
-      LoadWarrior(as, path);
+      LoadWarrior(*world, console, as, path);
     }
     world->arena.CellFlags.assign(MaxCoreCells, 0);
     skarmix::test::QuietUi ui;

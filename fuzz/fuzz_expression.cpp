@@ -11,7 +11,6 @@
 #include "asm/assembler.h"
 #include "asm/expression.h"
 #include "fuzz_support.h"
-#include "support/null_console.h"
 
 namespace {
 
@@ -30,8 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   world->settings.MaxAddress = static_cast<int16_t>(input.Word() % MaxCoreCells);
   const std::string original(input.Rest());
 
-  test::NullConsole console;
-  Assembler as(*world, console);
+  Assembler as(world->settings);
   as.CollectErrors = true;
   std::string text = original;
   if (!EvaluateExpression(as, text, 0)) {

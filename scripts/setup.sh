@@ -7,7 +7,10 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev tmux
   jq
   # The distribution tests: shards spread by GNU parallel and by a one-node
   # Slurm cluster that the test starts (a few MB, a few seconds to install).
-  parallel munge slurmctld slurmd slurm-client)
+  parallel munge slurmctld slurmd slurm-client
+  # The install tests: the man pages rendered, the completion run, the
+  # Debian package made by CPack (dpkg-shlibdeps, file) and read.
+  man-db groff-base bash-completion dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

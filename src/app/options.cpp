@@ -127,7 +127,7 @@ size_t OptionReader::Process(size_t i) {
       configAllowed_ = false;
     }
   } else {
-    LoadWarrior(program_.assembler, arg);
+    LoadWarrior(program_.world, program_.console, program_.assembler, arg);
   }
   return i;
 }

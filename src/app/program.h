@@ -12,7 +12,7 @@
 namespace skarmix {
 
 struct Program {
-  explicit Program(Console& c) : console(c), assembler(world, c) {}
+  explicit Program(Console& c) : console(c), assembler(world.settings) {}
 
   World world;
   Console& console;

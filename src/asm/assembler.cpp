@@ -2,9 +2,8 @@
 
 namespace skarmix {
 
-Assembler::Assembler(World& world, Console& console)
-    : world(world),
-      console(console),
+Assembler::Assembler(const Settings& settings)
+    : settings(settings),
       SourceLines(SourceLineCount),
       ShownLines(SourceLineCount),
       Settled(SourceLineCount),

@@ -1,6 +1,7 @@
-// The assembler's work state: the line tables, the symbol table and the error
-// capture of the debugger's evaluator. One Assembler serves every load of a
-// run; it refers to the World whose warrior records and code buffer it fills.
+// The assembler's work state: the line tables, the symbol table, the warrior
+// being assembled and the error capture of the debugger's evaluator. It
+// knows no World: the two-warrior program's loader (load_warrior.h) puts
+// what it assembles into one.
 #pragma once
 
 #include <cstddef>
@@ -11,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "asm/assembled.h"
 #include "engine/state.h"
-#include "platform/console.h"
 
 namespace skarmix {
 
@@ -34,10 +35,11 @@ struct NameHash {
 };
 
 struct Assembler {
-  Assembler(World& world, Console& console);
+  // SETTINGS (the core size and MaxInstr) must outlive the assembler; they
+  // are read at each assembly.
+  explicit Assembler(const Settings& settings);
 
-  World& world;
-  Console& console;
+  const Settings& settings;
 
   // SourceLines holds the working text the passes rewrite; ShownLines the text
   // diagnostics quote. An empty entry is a line with nothing to assemble.
@@ -62,9 +64,12 @@ struct Assembler {
   // Expansion rounds of the whole run: both warriors share the limit.
   int ExpansionRounds = 0;
 
-  // The warrior record being filled by the current load. Only valid while a
-  // load runs, when WarriorCount is 0 or 1.
-  Warrior& Loading() { return world.warriors[world.battle.WarriorCount]; }
+  // The cells the code buffer has room for: the two-warrior program's two
+  // warriors share one.
+  int CodeRoom = CodeBufferCells;
+
+  // The warrior being assembled.
+  AssembledWarrior Current;
 };
 
 }  // namespace skarmix

@@ -24,18 +24,23 @@ const std::string& QuotedLine(Assembler& as, int lineIndex) {
 
 // "NAME (FILE)" and "Line N: TEXT", each ended.
 std::string WhereText(Assembler& as, int lineIndex) {
-  const Warrior& w = as.Loading();
+  const AssembledWarrior& w = as.Current;
   std::string text = w.Name + " (" + w.FileName + ")\n";
   text += "Line " + std::to_string(lineIndex + 1) + ": " + QuotedLine(as, lineIndex) + "\n";
   return text;
+}
+
+[[noreturn]] void Fail(Assembler& as, int line, std::string_view message, std::string output) {
+  throw AssemblyFailed(AsmDiagnostic{line, std::string(message), true, std::move(output)},
+                       std::move(as.Current.Warnings));
 }
 
 }  // namespace
 
 void FileError(Assembler& as, std::string_view message) {
   std::string text(message);
-  text += "\nError on file: " + as.Loading().FileName;
-  FatalError(as.console, text);
+  text += "\nError on file: " + as.Current.FileName;
+  Fail(as, 0, message, FatalText(text));
 }
 
 void SourceError(Assembler& as, std::string_view message, int lineIndex) {
@@ -48,12 +53,12 @@ void SourceError(Assembler& as, std::string_view message, int lineIndex) {
     }
     return;
   }
-  as.console.Err(WhereText(as, lineIndex));
-  FatalError(as.console, message);
+  Fail(as, lineIndex + 1, message, WhereText(as, lineIndex) + FatalText(message));
 }
 
 void StatementError(Assembler& as, std::string_view message, int lineIndex) {
   SourceError(as, message, lineIndex);
+  // Only the debugger's evaluator collects, and it abandons the whole evaluation.
   throw ProgramExit{1};
 }
 
@@ -61,12 +66,7 @@ void SourceWarning(Assembler& as, std::string_view message, int lineIndex) {
   std::string text = "Warning: " + WhereText(as, lineIndex);
   text += message;
   text += "\n";
-  as.console.Err(text);
-  PressAKey(as.console);
-}
-
-void PressAKey(Console& console) {
-  console.PressAKey();
+  as.Current.Warnings.push_back(AsmDiagnostic{lineIndex + 1, std::string(message), false, text});
 }
 
 }  // namespace skarmix

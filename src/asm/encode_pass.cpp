@@ -1,5 +1,5 @@
 // EncodePass: checks the addressing modes each operation allows and appends
-// one cell per instruction to the code buffer; END sets the start offset.
+// one cell per instruction to the warrior's code; END sets the start offset.
 #include <algorithm>
 #include <string>
 
@@ -53,9 +53,8 @@ const char* ModeFault(unsigned code, char aMode, char bMode) {
 }  // namespace
 
 void EncodePass(Assembler& as, int lastLine) {
-  Warrior& warrior = as.Loading();
-  Arena& arena = as.world.arena;
-  warrior.CodeStart = arena.CodeCount;
+  AssembledWarrior& warrior = as.Current;
+  warrior.Code.clear();
   warrior.StartOffset = 0;
   std::string op;
   for (int i = 0; i <= lastLine; ++i) {
@@ -72,15 +71,14 @@ void EncodePass(Assembler& as, int lastLine) {
     Operand a = ReadOperand(text, pos);
     Operand b = ReadOperand(text, pos);
     if (const char* fault = ModeFault(code, a.mode, b.mode)) StatementError(as, fault, i);
-    if (arena.CodeCount >= CodeBufferCells) FileError(as, "Too much instruction");
-    arena.CodeBuffer[arena.CodeCount++] =
-        CoreCell{PackOp(code, ModeCode(a.mode), ModeCode(b.mode)), a.value, b.value};
+    if (static_cast<int>(warrior.Code.size()) >= as.CodeRoom) FileError(as, "Too much instruction");
+    warrior.Code.push_back(
+        CoreCell{PackOp(code, ModeCode(a.mode), ModeCode(b.mode)), a.value, b.value});
   }
-  warrior.Length = static_cast<uint16_t>(arena.CodeCount - warrior.CodeStart);
   // No start given: the offset that brings the first process back to the
   // first instruction. An empty warrior keeps the whole CoreSize.
   if (warrior.StartOffset == 0)
-    warrior.StartOffset = static_cast<uint16_t>(as.world.settings.CoreSize() - warrior.Length);
+    warrior.StartOffset = static_cast<uint16_t>(as.settings.CoreSize() - warrior.Code.size());
 }
 
 }  // namespace skarmix

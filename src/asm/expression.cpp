@@ -1,6 +1,7 @@
 #include "asm/expression.h"
 
 #include <array>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,9 @@ constexpr int StackSize = 64;
 constexpr char UnaryMinus = '_';
 
 // A failed evaluation unwinds to EvaluateExpression, which reports it.
-struct EvalFailure {
+struct EvalFailure : std::exception {
+  explicit EvalFailure(std::string text) : message(std::move(text)) {}
+  const char* what() const noexcept override { return message.c_str(); }
   std::string message;
 };
 
@@ -167,7 +170,7 @@ bool EvaluateExpression(Assembler& as, std::string& text, int lineIndex) {
     SourceError(as, failure.message, lineIndex);
     return false;
   }
-  NormaliseAddress(value, as.world.settings.CoreSize());
+  NormaliseAddress(value, as.settings.CoreSize());
   text = std::to_string(value);
   return true;
 }

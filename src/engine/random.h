@@ -59,9 +59,24 @@ class Random {
   explicit Random(uint32_t seed) : generator_(seed) {}
 
   // A uniform integer in 0..n-1; 0 when there is nothing to choose from.
+  //
+  // The mapping is this program's own, so that a seed gives the same rounds
+  // whatever standard library it is built with (std::uniform_int_distribution
+  // maps differently in each): Lemire's multiply-shift with rejection. The
+  // 32-bit output x times n is a 64-bit product whose high half is the draw.
+  // The low half is below 2^32 mod n for exactly the x that would make some
+  // draws more likely than others; those x are rejected and another output
+  // is taken. The first test (low half below n) spares the division nearly
+  // always.
   int R(int n) {
     if (n <= 0) return 0;
-    return std::uniform_int_distribution<int>(0, n - 1)(generator_);
+    const uint32_t range = static_cast<uint32_t>(n);
+    uint64_t product = uint64_t{generator_()} * range;
+    if (static_cast<uint32_t>(product) < range) {
+      const uint32_t threshold = (0u - range) % range;
+      while (static_cast<uint32_t>(product) < threshold) product = uint64_t{generator_()} * range;
+    }
+    return static_cast<int>(product >> 32);
   }
 
  private:

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
+#include "engine/version.h"
 #include "hill/challenge.h"
 
 namespace skarmix {
@@ -81,6 +82,7 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
   app.add_option("--results", options.results,
                  "FILE: the results as JSON lines, for merge (a shard's: standard output)");
   app.add_option("WARRIOR", options.warriors, "warrior files");
+  app.set_version_flag("--version", "", "the version, then exit");
 }
 
 void DefineMergeOptions(CLI::App& app, MergeOptions& options) {
@@ -95,12 +97,20 @@ void Parse(CLI::App& app, const std::vector<std::string>& args) {
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     throw HillHelpWanted{};
+  } catch (const CLI::CallForVersion&) {
+    throw HillVersionWanted{};
   } catch (const CLI::ParseError& e) {
     throw HillOptionError{e.what()};
   }
 }
 
 }  // namespace
+
+std::string HillVersion(const std::string& programName) {
+  std::string title(Title);
+  title.pop_back();  // its trailing space
+  return programName + " (" + title + ") " + std::string(Version) + "\n";
+}
 
 std::string HillHelp(const std::string& programName) {
   CLI::App app("Fights every pair of the named warriors and ranks them.", programName);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,16 +41,26 @@ struct MergeOptions {
 std::string HillHelp(const std::string& programName);
 
 // Reads ARGS (without the program name). Throws HillOptionError for a
-// mistake and HillHelpWanted for --help.
+// mistake, HillHelpWanted for --help and HillVersionWanted for --version.
 HillOptions ReadHillOptions(const std::vector<std::string>& args);
 
 // The same for the merge, ARGS without "merge".
 std::string MergeHelp(const std::string& programName);
 MergeOptions ReadMergeOptions(const std::vector<std::string>& args);
 
-struct HillOptionError {
+struct HillOptionError : std::exception {
+  explicit HillOptionError(std::string message) : Message(std::move(message)) {}
+  const char* what() const noexcept override { return Message.c_str(); }
   std::string Message;
 };
-struct HillHelpWanted {};
+struct HillHelpWanted : std::exception {
+  const char* what() const noexcept override { return "help wanted"; }
+};
+struct HillVersionWanted : std::exception {
+  const char* what() const noexcept override { return "version wanted"; }
+};
+
+// What --version prints: "skarmix-hill (Skarmix 88) 1.00".
+std::string HillVersion(const std::string& programName);
 
 }  // namespace skarmix

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstring>
 #include <optional>
+#include <stop_token>
 
 #include "hill/challenge_report.h"
 #include "hill/hill_options.h"
@@ -24,7 +25,9 @@ namespace skarmix {
 namespace {
 
 // The rounds log could not be written; REASON says why.
-struct LogFailed {
+struct LogFailed : std::exception {
+  explicit LogFailed(std::string reason) : Reason(std::move(reason)) {}
+  const char* what() const noexcept override { return Reason.c_str(); }
   std::string Reason;
 };
 
@@ -148,14 +151,20 @@ int Run(HillConsole& console, const HillOptions& options) {
                          results ? &*results : nullptr);
     if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
 
+    // The pool knows no signals: the calling thread, when it polls, turns
+    // one into the run's stop.
     CatchStopSignals();
+    std::stop_source stopSource;
     StatusLine status;
     const auto start = std::chrono::steady_clock::now();
     const long all = options.values.Rounds * static_cast<long>(plan.toFight.size());
     long doneBefore = 0;  // in the steps fought before
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
-    control.stop = [] { return PendingStopSignal() != 0; };
+    control.stop = [stop = stopSource.get_token()] { return stop.stop_requested(); };
+    control.poll = [&stopSource] {
+      if (PendingStopSignal() != 0) stopSource.request_stop();
+    };
     if (status.Shown())
       control.progress = [&](long done, long) {
         std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
@@ -197,6 +206,16 @@ int Merge(HillConsole& console, const MergeOptions& options) {
   return 0;
 }
 
+// The help or the version: exit code 0 once written.
+int PrintText(HillConsole& console, const std::string& text) {
+  try {
+    console.Out(text);
+  } catch (const OutputFailed&) {
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunHill(HillConsole& console, const std::vector<std::string>& args,
@@ -206,12 +225,9 @@ int RunHill(HillConsole& console, const std::vector<std::string>& args,
     if (merge) return Merge(console, ReadMergeOptions({args.begin() + 1, args.end()}));
     return Run(console, ReadHillOptions(args));
   } catch (const HillHelpWanted&) {
-    try {
-      console.Out(merge ? MergeHelp(programName) : HillHelp(programName));
-    } catch (const OutputFailed&) {
-      return 1;
-    }
-    return 0;
+    return PrintText(console, merge ? MergeHelp(programName) : HillHelp(programName));
+  } catch (const HillVersionWanted&) {
+    return PrintText(console, HillVersion(programName));
   } catch (const ResultsError& error) {
     console.Err(std::string(error.what()) + "\n");
     return 1;

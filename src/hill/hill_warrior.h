@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "asm/assembled.h"
 #include "engine/state.h"
 #include "platform/console.h"
 
@@ -21,8 +22,12 @@ struct HillWarrior {
   uint64_t Hash = 0;
 };
 
-// Assembles each file with SETTINGS, as the two-warrior program would as its
-// first warrior, with the listing off. Diagnostics and warnings go to the
+// The round robin's form of an assembled warrior; the library's warriors
+// hold the same.
+HillWarrior HillWarriorOf(const AssembledWarrior& assembled);
+
+// Finds each file the DOS way and assembles it with SETTINGS, as the
+// library's warriors are assembled. Diagnostics and warnings go to the
 // console's standard error; an error ends the run (ProgramExit) before any
 // battle.
 std::vector<HillWarrior> AssembleWarriors(const std::vector<std::string>& files,

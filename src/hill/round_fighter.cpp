@@ -10,8 +10,7 @@
 
 namespace skarmix {
 
-RoundFighter::RoundFighter(const Settings& settings) : world_(std::make_unique<World>()) {
-  World& world = *world_;
+void PrepareWorld(World& world, const Settings& settings) {
   world.settings = settings;
   world.settings.View = false;
   world.settings.Debug = false;
@@ -25,9 +24,7 @@ RoundFighter::RoundFighter(const Settings& settings) : world_(std::make_unique<W
   InitQueues(world);
 }
 
-void RoundFighter::Load(const HillWarrior& warrior1, const HillWarrior& warrior2) {
-  if (loaded_[0] == &warrior1 && loaded_[1] == &warrior2) return;
-  World& world = *world_;
+void LoadPair(World& world, const HillWarrior& warrior1, const HillWarrior& warrior2) {
   uint16_t start = 0;
   const HillWarrior* pair[2] = {&warrior1, &warrior2};
   for (int w = 0; w < 2; ++w) {
@@ -41,10 +38,33 @@ void RoundFighter::Load(const HillWarrior& warrior1, const HillWarrior& warrior2
     warrior.StartOffset = hill.StartOffset;
     std::copy(hill.Code.begin(), hill.Code.end(), world.arena.CodeBuffer.begin() + start);
     start = static_cast<uint16_t>(start + warrior.Length);
-    loaded_[w] = &hill;
   }
   world.arena.CodeCount = start;
   world.battle.WarriorCount = 2;
+}
+
+RoundFighter::RoundFighter(const Settings& settings) : world_(std::make_unique<World>()) {
+  PrepareWorld(*world_, settings);
+}
+
+void RoundFighter::Load(const HillWarrior& warrior1, const HillWarrior& warrior2) {
+  const HillWarrior* pair[2] = {&warrior1, &warrior2};
+  auto same = [&](int w) {
+    return loadedStart_[w] == pair[w]->StartOffset && loadedCode_[w] == pair[w]->Code;
+  };
+  if (loaded_ && same(0) && same(1)) return;
+  LoadPair(*world_, warrior1, warrior2);
+  for (int w = 0; w < 2; ++w) {
+    loadedCode_[w] = pair[w]->Code;
+    loadedStart_[w] = pair[w]->StartOffset;
+  }
+  loaded_ = true;
+}
+
+bool RoundFighter::FightsWith(const Settings& settings) const {
+  const Settings& own = world_->settings;
+  return own.MaxAddress == settings.MaxAddress && own.MaxProc == settings.MaxProc &&
+         own.Cycles == settings.Cycles && own.Response == settings.Response;
 }
 
 RoundRecord RoundFighter::Fight(const HillWarrior& warrior1, const HillWarrior& warrior2,

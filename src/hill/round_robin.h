@@ -2,7 +2,8 @@
 // RoundFighter; rounds are handed out in small batches from one shared
 // counter, so that a few long pairs do not leave threads idle at the end.
 // The step takes no lock: threads share only the counter and, once a batch
-// is fought, the hand-over of its results.
+// is fought, the hand-over of its results. The calling thread passes the
+// results on; nothing here touches signals or the console.
 #pragma once
 
 #include <cstdint>
@@ -25,16 +26,22 @@ struct RoundRobin {
 
 struct PoolControl {
   int jobs = 1;
-  // Asked before each batch is handed out: true stops handing out work.
+  // Asked before each batch is handed out, from any thread at once: true
+  // stops handing out work. A run's stop is its own: it must answer false
+  // again for another run (a std::stop_token's, say).
   std::function<bool()> stop = [] { return false; };
   // Called now and then from the calling thread with the rounds fought.
   std::function<void(long done, long all)> progress = nullptr;
+  // Called from the calling thread after each batch it delivers, and at
+  // least every 10 ms: where a program turns a signal into the stop.
+  std::function<void()> poll = nullptr;
 };
 
 // Every pair of ROUND_ROBIN (all pairs against each other: AllPairs) in the
-// order given. Results go to SINK in a fixed order (see ResultSink). Returns
-// false when CONTROL.stop ended the run early; SINK then has every pair
-// finished, and only those.
+// order given. Results go to SINK on the calling thread, in a fixed order
+// (see ResultSink), with no lock held. Returns false when CONTROL.stop ended
+// the run early; SINK then has every pair finished, and only those. One job
+// fights on the calling thread.
 bool FightRounds(const RoundRobin& roundRobin, ResultSink& sink, const PoolControl& control);
 
 // Each warrior against each later one: (0,1), (0,2), ... (1,2), ...

@@ -25,7 +25,7 @@ void RunEvaluator(Session& session, int16_t& counter) {
 
   // The assembler is long done; an evaluator of its own, with errors
   // collected, cannot disturb it and never ends the program.
-  Assembler as(session.world, session.transcript.console());
+  Assembler as(session.world.settings);
   as.CollectErrors = true;
   const bool ok = EvaluateExpression(as, text, 0);
   const std::string message = ok ? " Normalized value: " + text : " Error: " + as.ErrorText;

@@ -214,13 +214,26 @@ bool TextFile::Open(const std::string& path) {
   return file_ != nullptr;
 }
 
+void TextFile::OpenText(std::string_view text) {
+  Close();
+  atEnd_ = false;
+  text_ = text;
+  textPos_ = 0;
+}
+
+int TextFile::Get() {
+  if (file_) return std::fgetc(file_);
+  if (textPos_ >= text_->size()) return EOF;
+  return static_cast<unsigned char>((*text_)[textPos_++]);
+}
+
 bool TextFile::ReadLine(std::string& line) {
   line.clear();
-  if (!file_ || atEnd_) return false;
-  int c = std::fgetc(file_);
+  if ((!file_ && !text_) || atEnd_) return false;
+  int c = Get();
   atEnd_ = c == EOF || c == EndOfText;
   if (atEnd_) return false;
-  for (; c != EOF && c != '\n'; c = std::fgetc(file_)) {
+  for (; c != EOF && c != '\n'; c = Get()) {
     // The characters before a Ctrl-Z still make a line.
     atEnd_ = c == EndOfText;
     if (atEnd_) break;
@@ -235,6 +248,7 @@ bool TextFile::ReadLine(std::string& line) {
 void TextFile::Close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  text_.reset();
 }
 
 }  // namespace skarmix

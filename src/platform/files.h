@@ -90,7 +90,8 @@ class ReplacementFile {
 
 // A text file read line by line. Line ends are "\n" or "\r\n"; a line longer
 // than MaxLine characters is cut, the rest of it skipped. A Ctrl-Z ends the
-// text, as DOS editors left one after the last line.
+// text, as DOS editors left one after the last line. The text may also be
+// given in memory, and is then read the same way.
 class TextFile {
  public:
   static constexpr size_t MaxLine = 255;
@@ -102,11 +103,17 @@ class TextFile {
   TextFile& operator=(const TextFile&) = delete;
 
   bool Open(const std::string& path);
+  // Reads TEXT as a file's contents; TEXT must outlive the reading.
+  void OpenText(std::string_view text);
   bool ReadLine(std::string& line);
   void Close();
 
  private:
+  int Get();  // the next character, or EOF
+
   std::FILE* file_ = nullptr;
+  std::optional<std::string_view> text_;
+  size_t textPos_ = 0;
   bool atEnd_ = false;  // a Ctrl-Z was met
 };
 

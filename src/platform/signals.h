@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <exception>
 #include <string_view>
 
 namespace skarmix {
@@ -23,7 +24,9 @@ int PendingStopSignal();
 void EndBySignal(int signal);
 
 // Thrown where a stop signal is noticed while the program waits for a key.
-struct StopRequested {
+struct StopRequested : std::exception {
+  explicit StopRequested(int signal) : Signal(signal) {}
+  const char* what() const noexcept override { return "a stop signal came"; }
   int Signal;
 };
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,7 +19,9 @@ namespace skarmix {
 
 // Opening a window found no memory for the stretch it saves. Whoever owns
 // the battle ends the program with exit code 2.
-struct NoWindowMemory {};
+struct NoWindowMemory : std::exception {
+  const char* what() const noexcept override { return "no memory for a window"; }
+};
 
 struct TextWindow {
   uint8_t X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;

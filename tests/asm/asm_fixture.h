@@ -56,7 +56,7 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
 class AsmRun {
  public:
   explicit AsmRun(const TempDir& dir)
-      : dir_(dir), world(std::make_unique<World>()), as(*world, console) {}
+      : dir_(dir), world(std::make_unique<World>()), as(world->settings) {}
 
   // Loads SOURCE (lines joined with "\n") as the file NAME of the folder.
   // Returns the exit code of a failed load, or -1 when it succeeded.
@@ -68,7 +68,7 @@ class AsmRun {
   // LoadWarrior on ARG as the command line would pass it.
   int LoadArg(const std::string& arg) {
     try {
-      LoadWarrior(as, arg);
+      LoadWarrior(*world, console, as, arg);
     } catch (const ProgramExit& exit) {
       return exit.Code;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "asm/load_warrior.h"
 #include "asm_fixture.h"
 #include "platform/exit.h"
 #include "support/capture_console.h"
@@ -14,18 +15,22 @@ namespace {
 
 class Diagnostics : public ::testing::Test {
  protected:
-  Diagnostics() : world(std::make_unique<World>()), as(*world, console) {
-    world->warriors[0].Name = "Tiny Runner";
-    world->warriors[0].FileName = "./runner.red";
+  Diagnostics() : world(std::make_unique<World>()), as(world->settings) {
+    as.Current.Name = "Tiny Runner";
+    as.Current.FileName = "./runner.red";
     as.ShownLines[6] = "\t  MOV\t0,\t1";
   }
 
-  // The exit code SourceError ended with, or -1 when it returned.
+  // The line SourceError's error named (ERR holding what the program
+  // prints for it), or -1 when it returned.
   int ReportError(const std::string& message, int lineIndex) {
     try {
       SourceError(as, message, lineIndex);
-    } catch (const ProgramExit& exit) {
-      return exit.Code;
+    } catch (const AssemblyFailed& failed) {
+      EXPECT_TRUE(failed.Error.Error);
+      EXPECT_EQ(failed.Error.Message, message);
+      err = failed.Error.Output;
+      return failed.Error.Line;
     }
     return -1;
   }
@@ -33,23 +38,23 @@ class Diagnostics : public ::testing::Test {
   test::CaptureConsole console;
   std::unique_ptr<World> world;
   Assembler as;
+  std::string err;
 };
 
 TEST_F(Diagnostics, SourceErrorNamesWarriorLineAndMessage) {
-  EXPECT_EQ(ReportError("Bad addressing mode of DAT", 6), 1);
-  EXPECT_EQ(console.err,
+  EXPECT_EQ(ReportError("Bad addressing mode of DAT", 6), 7);
+  EXPECT_EQ(err,
             "Tiny Runner (./runner.red)\nLine 7: MOV 0, 1\n\nBad addressing mode of DAT\nStop.\n");
   EXPECT_EQ(as.ShownLines[6], "MOV 0, 1");
   EXPECT_EQ(console.out, "");
 }
 
-TEST_F(Diagnostics, SecondWarriorIsNamed) {
-  world->battle.WarriorCount = 1;
-  world->warriors[1].Name = "Other";
-  world->warriors[1].FileName = "w/other.red";
+TEST_F(Diagnostics, TheWarriorBeingAssembledIsNamed) {
+  as.Current.Name = "Other";
+  as.Current.FileName = "w/other.red";
   as.ShownLines[0] = "JMP #3";
   EXPECT_EQ(ReportError("message", 0), 1);
-  EXPECT_EQ(console.err, "Other (w/other.red)\nLine 1: JMP #3\n\nmessage\nStop.\n");
+  EXPECT_EQ(err, "Other (w/other.red)\nLine 1: JMP #3\n\nmessage\nStop.\n");
 }
 
 TEST_F(Diagnostics, CollectingModeKeepsTheFirstErrorOnly) {
@@ -60,7 +65,7 @@ TEST_F(Diagnostics, CollectingModeKeepsTheFirstErrorOnly) {
   EXPECT_FALSE(as.EvalOk);
   EXPECT_EQ(as.ErrorText, "first");
   EXPECT_EQ(as.ErrorLine, 6);
-  EXPECT_EQ(console.err, "");
+  EXPECT_EQ(err, "");
   EXPECT_EQ(as.ShownLines[6], "MOV 0, 1");
 }
 
@@ -72,9 +77,16 @@ TEST_F(Diagnostics, StatementErrorNeverReturns) {
   EXPECT_EQ(console.err, "");
 }
 
-TEST_F(Diagnostics, WarningQuotesTheLineAndWaitsForAKey) {
+TEST_F(Diagnostics, WarningIsKeptAndThePrinterWaitsForAKey) {
   as.CollectErrors = true;  // warnings ignore the collecting mode
   SourceWarning(as, "Careful", 6);
+  EXPECT_EQ(console.err, "");
+  ASSERT_EQ(as.Current.Warnings.size(), 1u);
+  const AsmDiagnostic& warning = as.Current.Warnings[0];
+  EXPECT_EQ(warning.Line, 7);
+  EXPECT_EQ(warning.Message, "Careful");
+  EXPECT_FALSE(warning.Error);
+  PrintWarnings(console, as.Current.Warnings);
   EXPECT_EQ(console.err, "Warning: Tiny Runner (./runner.red)\nLine 7: MOV 0, 1\nCareful\n");
   EXPECT_EQ(console.prompts, 1);
 }
@@ -83,10 +95,11 @@ TEST_F(Diagnostics, FileErrorNamesTheFile) {
   try {
     FileError(as, "Too much instruction");
     FAIL() << "FileError returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.Code, 1);
+  } catch (const AssemblyFailed& failed) {
+    EXPECT_EQ(failed.Error.Line, 0);
+    err = failed.Error.Output;
   }
-  EXPECT_EQ(console.err, "\nToo much instruction\nError on file: ./runner.red\nStop.\n");
+  EXPECT_EQ(err, "\nToo much instruction\nError on file: ./runner.red\nStop.\n");
 }
 
 // The whole road: a fault found in the last pass about file line 7, which

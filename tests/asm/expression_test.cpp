@@ -6,8 +6,6 @@
 #include <string>
 
 #include "asm/assembler.h"
-#include "platform/exit.h"
-#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {
@@ -15,27 +13,25 @@ namespace {
 // Evaluation with the default core of 8000 cells.
 class Expressions : public ::testing::Test {
  protected:
-  Expressions() : world(std::make_unique<World>()), as(*world, console) {
-    world->warriors[0].Name = "Tester";
-    world->warriors[0].FileName = "./t.red";
+  Expressions() : world(std::make_unique<World>()), as(world->settings) {
+    as.Current.Name = "Tester";
+    as.Current.FileName = "./t.red";
   }
 
   // The value text, or the error message when the evaluation fails.
   std::string Evaluate(std::string text) {
     try {
       EvaluateExpression(as, text, 0);
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.Code, 1);
+    } catch (const AssemblyFailed& failed) {
+      const std::string& err = failed.Error.Output;
       std::string marker = "\n\n";
-      size_t at = console.err.find(marker);
-      std::string message = console.err.substr(at + marker.size());
-      console.err.clear();
+      size_t at = err.find(marker);
+      std::string message = err.substr(at + marker.size());
       return message.substr(0, message.find('\n'));
     }
     return text;
   }
 
-  test::CaptureConsole console;
   std::unique_ptr<World> world;
   Assembler as;
 };
@@ -172,7 +168,6 @@ TEST_F(Expressions, CollectingModeKeepsTheFirstErrorAndGoesOn) {
   EXPECT_FALSE(as.EvalOk);
   EXPECT_EQ(as.ErrorText, "Opening parantheses '(' without ')'");
   EXPECT_EQ(text, "(5");
-  EXPECT_EQ(console.err, "");
 
   text = "1+2*3";
   EXPECT_TRUE(EvaluateExpression(as, text, 0));

@@ -6,14 +6,13 @@
 #include <string>
 
 #include "platform/exit.h"
-#include "support/capture_console.h"
 
 namespace skarmix {
 namespace {
 
 class Symbols : public ::testing::Test {
  protected:
-  Symbols() : world(std::make_unique<World>()), as(*world, console) {
+  Symbols() : world(std::make_unique<World>()), as(world->settings) {
     DefineSymbol(as, "third", "2", true, 0);
     DefineSymbol(as, "a", "b+1", false, 1);
     DefineSymbol(as, "b", "4", false, 2);
@@ -25,15 +24,14 @@ class Symbols : public ::testing::Test {
     try {
       bool result = ExpandSymbols(as, arg, instrIndex, 0);
       if (changed) *changed = result;
-    } catch (const ProgramExit&) {
-      std::string tail = console.err.substr(console.err.find("\n\n") + 2);
-      console.err.clear();
+    } catch (const AssemblyFailed& failed) {
+      const std::string& err = failed.Error.Output;
+      std::string tail = err.substr(err.find("\n\n") + 2);
       return tail.substr(0, tail.find('\n'));
     }
     return arg;
   }
 
-  test::CaptureConsole console;
   std::unique_ptr<World> world;
   Assembler as;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <random>
 
 namespace skarmix {
@@ -18,19 +19,28 @@ TEST(Random, LazyGeneratorGivesStdMt19937sSequence) {
   }
 }
 
-TEST(Random, DrawsAsStdUniformIntDistributionOverStdMt19937) {
-  for (uint32_t seed : {3u, 1988u, 4000000000u}) {
-    Random random(seed);
-    std::mt19937 full(seed);
-    for (int i = 0; i < 400; ++i) {
-      for (int n : {1, 2, 7, 7990, 10000, 1 << 30}) {
-        const int expected = std::uniform_int_distribution<int>(0, n - 1)(full);
-        ASSERT_EQ(random.R(n), expected) << "seed " << seed << ", draw " << i << ", n " << n;
-      }
-    }
-    EXPECT_EQ(random.R(0), 0) << "nothing to choose from draws nothing";
+// The draws of one seed, worked out apart from this code: they must come out
+// the same from every standard library. n = 3 x 2^29 rejects a quarter of the
+// outputs; its first and fourth draws here each take two.
+TEST(Random, DrawsOfAKnownSeed) {
+  Random random(1988);
+  const struct {
+    int n;
+    int draw;
+  } draws[] = {{7, 2},
+               {7990, 3217},
+               {2, 0},
+               {10000, 1400},
+               {1610612736, 1554620470},
+               {1610612736, 1171980148},
+               {1610612736, 905748446},
+               {1610612736, 1369891141},
+               {100, 61}};
+  for (size_t i = 0; i < std::size(draws); ++i) {
+    EXPECT_EQ(random.R(draws[i].n), draws[i].draw) << "draw " << i;
+    // Nothing to choose from draws nothing.
+    EXPECT_EQ(random.R(0), 0);
     EXPECT_EQ(random.R(-3), 0);
-    EXPECT_EQ(random.R(5), std::uniform_int_distribution<int>(0, 4)(full));
   }
 }
 

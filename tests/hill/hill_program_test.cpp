@@ -5,6 +5,7 @@
 #include <csignal>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -192,10 +193,22 @@ TEST(HillProgram, OptionErrorsEndBeforeAnyBattle) {
   ProgramResult help = RunHill({"--help"});
   EXPECT_EQ(help.code, 0);
   EXPECT_EQ(help.err, "");
-  for (const char* option :
-       {"-R,--rounds", "-C,--cycles", "-S,--core-size", "-P,--max-proc", "-I,--max-instr",
-        "--format", "--challenge", "--give-up-below", "--seed", "--rounds-log", "--jobs"})
+  for (const char* option : {"-R,--rounds", "-C,--cycles", "-S,--core-size", "-P,--max-proc",
+                             "-I,--max-instr", "--format", "--challenge", "--give-up-below",
+                             "--seed", "--rounds-log", "--jobs", "--version"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+
+  // --version ends the program before any warrior is looked at.
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                               {"-R", "5", "--version", imp, dwarf},
+                                               {"--version", "no_such_warrior.red"}}) {
+    ProgramResult version = RunHill(args);
+    EXPECT_EQ(version.code, 0) << args.size();
+    EXPECT_EQ(version.err, "") << args.size();
+    EXPECT_TRUE(std::regex_match(version.out,
+                                 std::regex("skarmix-hill \\(Skarmix 88\\) [0-9]+\\.[0-9]+\n")))
+        << version.out;
+  }
 
   // The limits themselves are accepted.
   ProgramResult bounds =
