@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "hill/challenge.h"
+#include "hill/json_bytes.h"
 #include "hill/report_text.h"
 
 namespace skarmix {
@@ -201,9 +202,9 @@ std::string JsonText(const ChallengeReport& report) {
       if (!sides[c].rows[o]) continue;
       const OpponentRow& row = *sides[c].rows[o];
       const HillWarrior& opponent = report.warriors[report.challengers + o];
-      opponents.push_back({{"file", opponent.File},
-                           {"name", opponent.Name},
-                           {"author", opponent.Author},
+      opponents.push_back({{"file", JsonFromBytes(opponent.File)},
+                           {"name", JsonFromBytes(opponent.Name)},
+                           {"author", JsonFromBytes(opponent.Author)},
                            {"wins", row.wins},
                            {"losses", row.losses},
                            {"ties", row.ties},
@@ -213,9 +214,9 @@ std::string JsonText(const ChallengeReport& report) {
                            {"first_loss", row.firstLoss ? Json(*row.firstLoss) : Json(nullptr)}});
     }
     json["challengers"].push_back(
-        {{"file", w.File},
-         {"name", w.Name},
-         {"author", w.Author},
+        {{"file", JsonFromBytes(w.File)},
+         {"name", JsonFromBytes(w.Name)},
+         {"author", JsonFromBytes(w.Author)},
          {"score", t.score},
          {"difference", OptionalJson(TotalDifference(sides, c))},
          {"wins", t.wins},

@@ -27,6 +27,27 @@ CLI::Validator SeedNumber() {
       "UINT");
 }
 
+// Decimal digits only, as --seed and --shard take them: CLI11 would also take
+// "0x10", "+5" and " 5".
+CLI::Validator DecimalNumber() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+          return "Value " + text + " is not a number";
+        return "";
+      },
+      "");
+}
+
+// An empty name would silently mean "none".
+CLI::Validator FileName() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        return text.empty() ? "Value is empty: a file name is needed" : "";
+      },
+      "");
+}
+
 // A score of a challenge, 0 to 300, in decimal digits with an optional
 // fraction: "150", "87.5".
 CLI::Validator ScoreNumber() {
@@ -59,6 +80,7 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
     options.values.*setting.Value = setting.HillDefault;
     app.add_option(std::string("-") + setting.ShortOption + ",--" + std::string(setting.HillOption),
                    options.values.*setting.Value, std::string(setting.HillHelp))
+        ->check(DecimalNumber())
         ->check(CLI::Range(setting.Low, setting.HillHigh))
         ->capture_default_str();
   }
@@ -66,21 +88,26 @@ void DefineOptions(CLI::App& app, HillOptions& options, std::optional<std::strin
   app.add_option("--challenge", options.challengers,
                  "that warrior against each of the others, from its side (may be repeated)")
       ->allow_extra_args(false)
-      ->type_name("FILE");
+      ->type_name("FILE")
+      ->check(FileName());
   app.add_option("--give-up-below", options.giveUpBelow,
                  "SCORE: a challenger stops once its total cannot reach SCORE (0-300)")
       ->check(ScoreNumber());
   app.add_option("--seed", options.seed, "of every round's draws (drawn from the clock)")
       ->check(SeedNumber());
-  app.add_option("--rounds-log", options.roundsLog, "FILE: one JSON line a round");
+  app.add_option("--rounds-log", options.roundsLog, "FILE: one JSON line a round")
+      ->check(FileName());
   app.add_option("--jobs", options.jobs, "threads (the cores this process may run on)")
+      ->check(DecimalNumber())
       ->check(CLI::Range(1, 4096));
   app.add_option("--db", options.db,
-                 "FILE: a result store; only the pairs it does not hold are fought");
+                 "FILE: a result store; only the pairs it does not hold are fought")
+      ->check(FileName());
   app.add_option("--shard", shard,
                  "I/N: only the I-th of N slices of the pairs, its results as JSON lines");
   app.add_option("--results", options.results,
-                 "FILE: the results as JSON lines, for merge (a shard's: standard output)");
+                 "FILE: the results as JSON lines, for merge (a shard's: standard output)")
+      ->check(FileName());
   app.add_option("WARRIOR", options.warriors, "warrior files");
   app.set_version_flag("--version", "", "the version, then exit");
 }
@@ -134,7 +161,9 @@ HillOptions ReadHillOptions(const std::vector<std::string>& args) {
     throw HillOptionError{"A challenge needs at least one warrior to fight"};
   if (shard) {
     options.shard = ParseShard(*shard);
-    if (!options.shard) throw HillOptionError{"--shard: I/N expected, with 1 <= I <= N: " + *shard};
+    if (!options.shard)
+      throw HillOptionError{"--shard: I/N expected, with 1 <= I <= N <= " +
+                            std::to_string(MaxShards) + ": " + *shard};
   }
   if (options.giveUpBelow && options.challengers.empty())
     throw HillOptionError{"--give-up-below needs --challenge"};

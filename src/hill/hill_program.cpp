@@ -3,11 +3,14 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <stop_token>
 
 #include "hill/challenge_report.h"
 #include "hill/hill_options.h"
+#include "hill/output_file.h"
+#include "hill/output_target.h"
 #include "hill/report.h"
 #include "hill/results_file.h"
 #include "hill/round_robin.h"
@@ -42,28 +45,45 @@ class RunRecorder final : public ResultSink {
   // The round robin whose rounds come next.
   void Fighting(const RoundRobin& roundRobin) { roundRobin_ = &roundRobin; }
 
-  void OpenLog(const std::string& name) {
+  // A file is replaced only once the log is whole; a stream is written as
+  // the rounds come.
+  void OpenLog(const OutputTarget& target) {
+    if (target.stream) {
+      stream_.emplace(target);
+      return;
+    }
     log_.emplace();
-    if (!log_->Create(WritePath(name))) throw LogFailed{log_->Error()};
+    if (!log_->Create(target.path)) throw LogFailed{log_->Error()};
   }
   void CloseLog() {
     if (log_ && !log_->Commit()) throw LogFailed{log_->Error()};
   }
 
   void RoundsFought(std::span<const RoundRecord> rounds) override {
-    if (!log_) return;
+    if (!log_ && !stream_) return;
     std::string text;
     for (const RoundRecord& record : rounds) {
       const Pairing& pairing = roundRobin_->pairs[record.pair];
       text += RoundLogLine(roundRobin_->warriors[pairing.warrior1],
                            roundRobin_->warriors[pairing.warrior2], record, coreSize_);
     }
-    if (!log_->Write(text)) throw LogFailed{log_->Error()};
+    if (stream_) stream_->Write(text);
+    if (log_ && !log_->Write(text)) throw LogFailed{log_->Error()};
   }
   void PairFinished(uint32_t, const PairResult& result) override {
-    if (store_) store_->Save(roundRobin_->warriors, result);
+    if (store_) {
+      std::lock_guard lock(storeMutex_);
+      store_->Save(roundRobin_->warriors, result);
+    }
     if (results_) results_->Add(result);
     finished_.push_back(result);
+  }
+  // Now and then from the calling thread: a group of results waiting too long
+  // for the next pair to finish is committed.
+  void CommitDue() {
+    if (!store_) return;
+    std::lock_guard lock(storeMutex_);
+    store_->CommitDue();
   }
 
   const std::vector<PairResult>& Finished() const { return finished_; }
@@ -72,8 +92,10 @@ class RunRecorder final : public ResultSink {
   const RoundRobin* roundRobin_ = nullptr;
   int coreSize_;
   ResultStore* store_;
+  std::mutex storeMutex_;  // the pool's threads and the calling one share the store
   ResultsWriter* results_;
   std::optional<ReplacementFile> log_;
+  std::optional<OutputFile> stream_;
   std::vector<PairResult> finished_;
 };
 
@@ -116,6 +138,50 @@ void PrintRun(HillConsole& console, const std::string& format, const RunDescript
                 HillReport{run.warriors, run.values, run.seed, std::move(pairs), planned, partial});
 }
 
+// What is written where, checked before anything is: what may not be
+// replaced and outputs that would destroy an input or each other are refused.
+struct Outputs {
+  std::optional<OutputTarget> results;
+  std::optional<OutputTarget> roundsLog;
+};
+Outputs FindOutputs(const HillOptions& options, const std::vector<HillWarrior>& warriors) {
+  Outputs outputs;
+  std::vector<std::pair<const OutputTarget*, std::string>> named;
+  if (!options.results.empty()) {
+    outputs.results =
+        FindOutputTarget(options.results, "Can't write the results to " + options.results);
+    named.emplace_back(&*outputs.results, "the results file");
+  }
+  if (!options.roundsLog.empty()) {
+    outputs.roundsLog =
+        FindOutputTarget(options.roundsLog, "Can't write the rounds log " + options.roundsLog);
+    named.emplace_back(&*outputs.roundsLog, "the rounds log");
+  }
+  CheckOutputsApart(options.db, warriors, named);
+  return outputs;
+}
+
+// Commits the store's last results; a stop that ended the wait for its lock
+// loses them, and the user is told how many.
+void CommitLast(HillConsole& console, ResultStore& store) {
+  const size_t waiting = store.Uncommitted();
+  if (!store.Commit())
+    console.Err("Stopped while another run held the result store: " + std::to_string(waiting) +
+                (waiting == 1 ? " finished pair was" : " finished pairs were") + " not stored.\n");
+}
+
+// A shard's results line to standard output. A reader that went away
+// ends the run as it would end one that prints standings.
+void ShardLine(HillConsole& console, std::string_view line) {
+  try {
+    console.Out(line);
+  } catch (const OutputFailed& failed) {
+    if (failed.Error == EPIPE) throw;
+    throw ResultsError(std::string("Can't write the results to standard output: ") +
+                       std::strerror(failed.Error) + ".");
+  }
+}
+
 int Run(HillConsole& console, const HillOptions& options) {
   Settings settings;
   NumericValues values = options.values;
@@ -129,32 +195,46 @@ int Run(HillConsole& console, const HillOptions& options) {
   const RunDescription description{warriors, options.values, seed,
                                    static_cast<int>(options.challengers.size())};
   try {
+    const Outputs outputs = FindOutputs(options, warriors);
+    // From here a stop signal is the run's to act on: the store's wait for
+    // another run's lock ends on it too.
+    CatchStopSignals();
+    auto stopped = [] { return PendingStopSignal() != 0; };
     // The store first: one that cannot be used stops the run before any
     // file is written.
     std::optional<ResultStore> store;
-    if (!options.db.empty()) store.emplace(options.db, DescribeRun(description)["settings"].dump());
+    if (!options.db.empty()) {
+      StoreWait wait{stopped, [&console, &options] {
+                       console.Err("Waiting for another run to let go of the result store " +
+                                   options.db + " (Ctrl-C stops)...\n");
+                     }};
+      store.emplace(options.db, DescribeRun(description)["settings"].dump(), options.values.Rounds,
+                    wait);
+    }
     const Shard shard = options.shard.value_or(Shard{});
     RunPlan plan = PlanRun(PairsOf(description), shard, store ? &*store : nullptr, warriors);
     // A shard's lines go to standard output unless a file is named.
-    std::optional<ResultsFile> file;
+    std::optional<OutputFile> file;
     std::optional<ResultsWriter> results;
-    if (!options.results.empty()) {
-      file.emplace(WritePath(options.results), options.results);
+    if (outputs.results) {
+      file.emplace(*outputs.results);
       results.emplace([&file](std::string_view line) { file->Write(line); }, description, shard);
     } else if (options.shard) {
-      results.emplace([&console](std::string_view line) { console.Out(line); }, description, shard);
+      results.emplace([&console](std::string_view line) { ShardLine(console, line); }, description,
+                      shard);
     }
     if (results)
       for (const PairResult& held : plan.held) results->Add(held);
 
     RunRecorder recorder(settings.CoreSize(), store ? &*store : nullptr,
                          results ? &*results : nullptr);
-    if (!options.roundsLog.empty()) recorder.OpenLog(options.roundsLog);
+    if (outputs.roundsLog) recorder.OpenLog(*outputs.roundsLog);
 
-    // The pool knows no signals: the calling thread, when it polls, turns
-    // one into the run's stop.
-    CatchStopSignals();
+    // The pool knows no signals (caught above, for the store's wait too):
+    // the calling thread, when it polls, turns one into the run's stop.
     std::stop_source stopSource;
+    // A signal that came while the store waited stops the run before a batch.
+    if (stopped()) stopSource.request_stop();
     StatusLine status;
     const auto start = std::chrono::steady_clock::now();
     const long all = options.values.Rounds * static_cast<long>(plan.toFight.size());
@@ -162,14 +242,15 @@ int Run(HillConsole& console, const HillOptions& options) {
     PoolControl control;
     control.jobs = options.jobs > 0 ? options.jobs : UsableCores();
     control.stop = [stop = stopSource.get_token()] { return stop.stop_requested(); };
-    control.poll = [&stopSource] {
-      if (PendingStopSignal() != 0) stopSource.request_stop();
+    control.poll = [&stopSource, &stopped] {
+      if (stopped()) stopSource.request_stop();
     };
-    if (status.Shown())
-      control.progress = [&](long done, long) {
-        std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-        status.Show(ProgressText(doneBefore + done, all, elapsed.count()));
-      };
+    control.progress = [&](long done, long) {
+      recorder.CommitDue();
+      if (!status.Shown()) return;
+      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      status.Show(ProgressText(doneBefore + done, all, elapsed.count()));
+    };
     auto fight = [&](const std::vector<Pairing>& pairs) {
       if (pairs.empty()) return true;
       RoundRobin roundRobin{warriors, pairs, options.values.Rounds, settings, seed};
@@ -180,6 +261,7 @@ int Run(HillConsole& console, const HillOptions& options) {
     };
     bool complete = FightPlan(plan, description, options.giveUpBelow, fight, recorder.Finished());
     status.Erase();
+    if (store) CommitLast(console, *store);
     recorder.CloseLog();
 
     // A shard's standings would rank a part of the hill: its results go to
@@ -188,7 +270,7 @@ int Run(HillConsole& console, const HillOptions& options) {
     PrintRun(console, options.format, description, SliceResults(plan, recorder.Finished()),
              plan.slice.size(), !complete, options.giveUpBelow);
   } catch (const LogFailed& failed) {
-    console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + "\n");
+    console.Err("Can't write the rounds log " + options.roundsLog + ": " + failed.Reason + ".\n");
     return 1;
   }
   return 0;
@@ -207,10 +289,13 @@ int Merge(HillConsole& console, const MergeOptions& options) {
 }
 
 // The help or the version: exit code 0 once written.
-int PrintText(HillConsole& console, const std::string& text) {
+int PrintText(HillConsole& console, const std::string& text, const std::string& what) {
   try {
     console.Out(text);
-  } catch (const OutputFailed&) {
+  } catch (const OutputFailed& failed) {
+    if (failed.Error != EPIPE)
+      console.Err("Can't write " + what + " to standard output: " + std::strerror(failed.Error) +
+                  "\n");
     return 1;
   }
   return 0;
@@ -225,9 +310,9 @@ int RunHill(HillConsole& console, const std::vector<std::string>& args,
     if (merge) return Merge(console, ReadMergeOptions({args.begin() + 1, args.end()}));
     return Run(console, ReadHillOptions(args));
   } catch (const HillHelpWanted&) {
-    return PrintText(console, merge ? MergeHelp(programName) : HillHelp(programName));
+    return PrintText(console, merge ? MergeHelp(programName) : HillHelp(programName), "the help");
   } catch (const HillVersionWanted&) {
-    return PrintText(console, HillVersion(programName));
+    return PrintText(console, HillVersion(programName), "the version");
   } catch (const ResultsError& error) {
     console.Err(std::string(error.what()) + "\n");
     return 1;

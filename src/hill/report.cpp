@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hill/json_bytes.h"
 #include "hill/report_text.h"
 #include "hill/standings.h"
 
@@ -54,9 +55,9 @@ std::string JsonText(const HillReport& report) {
   json["warriors"] = Json::array();
   for (const Standing& s : Standings(report)) {
     const HillWarrior& w = report.warriors[s.warrior];
-    json["warriors"].push_back({{"file", w.File},
-                                {"name", w.Name},
-                                {"author", w.Author},
+    json["warriors"].push_back({{"file", JsonFromBytes(w.File)},
+                                {"name", JsonFromBytes(w.Name)},
+                                {"author", JsonFromBytes(w.Author)},
                                 {"wins", s.wins},
                                 {"losses", s.losses},
                                 {"ties", s.ties},
@@ -65,8 +66,8 @@ std::string JsonText(const HillReport& report) {
   }
   json["pairs"] = Json::array();
   for (const PairResult& p : report.pairs)
-    json["pairs"].push_back({{"warrior1", report.warriors[p.pairing.warrior1].File},
-                             {"warrior2", report.warriors[p.pairing.warrior2].File},
+    json["pairs"].push_back({{"warrior1", JsonFromBytes(report.warriors[p.pairing.warrior1].File)},
+                             {"warrior2", JsonFromBytes(report.warriors[p.pairing.warrior2].File)},
                              {"wins1", p.wins1},
                              {"wins2", p.wins2},
                              {"ties", p.ties}});

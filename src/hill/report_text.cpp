@@ -4,20 +4,26 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/std_streams.h"
+#include "platform/utf8.h"
+
 namespace skarmix {
 
 namespace {
 
+// Padded to WIDTH columns as a terminal shows them.
 std::string Padded(std::string text, size_t width, bool right) {
-  if (text.size() >= width) return text;
-  std::string pad(width - text.size(), ' ');
+  const size_t shown = DisplayWidth(text);
+  if (shown >= width) return text;
+  std::string pad(width - shown, ' ');
   return right ? pad + text : text + pad;
 }
 
 }  // namespace
 
 std::string JsonDump(const nlohmann::ordered_json& json, int indent) {
-  // Text from warrior files need not be UTF-8; JSON must be.
+  // Names go through JsonFromBytes; a text that did not would show U+FFFD
+  // for a byte that is not UTF-8 rather than end the run.
   return json.dump(indent, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -47,11 +53,14 @@ std::string Decimal(double value) {
   return text;
 }
 
-std::string TableLines(const std::vector<std::vector<std::string>>& rows,
-                       const std::vector<bool>& right) {
+std::string TableLines(std::vector<std::vector<std::string>> rows, const std::vector<bool>& right) {
+  // Names from files are shown as a terminal shows them (ESC as "^["), so
+  // that every output of the table lines up alike.
+  for (auto& row : rows)
+    for (std::string& cell : row) cell = ShowControls(cell);
   std::vector<size_t> widths(right.size(), 0);
   for (const auto& row : rows)
-    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], row[c].size());
+    for (size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], DisplayWidth(row[c]));
   std::string text;
   for (const auto& row : rows) {
     std::string line;

@@ -11,8 +11,8 @@
 
 namespace skarmix {
 
-// JSON text of JSON, indented by INDENT (-1: one line); bytes that are not
-// UTF-8 become U+FFFD.
+// JSON text of JSON, indented by INDENT (-1: one line); names go in through
+// JsonFromBytes, and any other byte that is not UTF-8 becomes U+FFFD.
 std::string JsonDump(const nlohmann::ordered_json& json, int indent);
 
 // {"rounds", "cycles", "core_size", "max_proc", "max_instr", "seed"}.
@@ -27,9 +27,10 @@ std::string CsvField(const std::string& text);
 // A whole number as it is, any other with two decimals: "300", "183.33".
 std::string Decimal(double value);
 
-// ROWS (the first one the heading) as lines of columns two spaces apart;
-// the columns RIGHT marks are right-aligned, the last one is not padded.
-std::string TableLines(const std::vector<std::vector<std::string>>& rows,
-                       const std::vector<bool>& right);
+// ROWS (the first one the heading) as lines of columns two spaces apart,
+// by the columns a terminal gives them, control characters shown as
+// ShowControls shows them; the columns RIGHT marks are right-aligned, the
+// last one is not padded.
+std::string TableLines(std::vector<std::vector<std::string>> rows, const std::vector<bool>& right);
 
 }  // namespace skarmix

@@ -1,5 +1,7 @@
 #include "hill/results_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -7,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "hill/json_bytes.h"
 #include "hill/round_robin.h"
 
 namespace skarmix {
@@ -16,37 +19,6 @@ using nlohmann::json;
 
 std::string ShardName(const Shard& shard) {
   return std::to_string(shard.index) + "/" + std::to_string(shard.count);
-}
-
-// Names and file names are bytes, not always UTF-8, and JSON holds only
-// UTF-8: each byte goes as the character of its code, so every name comes
-// back from the file as it was.
-std::string BytesAsText(const std::string& bytes) {
-  std::string text;
-  for (unsigned char byte : bytes) {
-    if (byte < 0x80) {
-      text += static_cast<char>(byte);
-    } else {
-      text += static_cast<char>(0xc0 | byte >> 6);
-      text += static_cast<char>(0x80 | (byte & 0x3f));
-    }
-  }
-  return text;
-}
-
-std::optional<std::string> TextAsBytes(const std::string& text) {
-  std::string bytes;
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = text[i];
-    if (c < 0x80) {
-      bytes += static_cast<char>(c);
-    } else if ((c == 0xc2 || c == 0xc3) && i + 1 < text.size()) {
-      bytes += static_cast<char>((c & 0x03) << 6 | (text[++i] & 0x3f));
-    } else {
-      return std::nullopt;
-    }
-  }
-  return bytes;
 }
 
 // A field of OBJECT that must be an integer in MIN..MAX.
@@ -61,19 +33,32 @@ std::optional<long> IntegerField(const json& object, const char* key, long min, 
   return value;
 }
 
-std::optional<std::string> TextField(const json& object, const char* key) {
+// What makes a first line no shard's header.
+struct BadHeader {
+  std::string reason;
+};
+
+const json& ObjectField(const json& object, const char* key, const std::string& where) {
   auto it = object.find(key);
-  if (it == object.end() || !it->is_string()) return std::nullopt;
-  return TextAsBytes(it->get<std::string>());
+  if (it == object.end() || !it->is_object())
+    throw BadHeader{where + " has no object \"" + key + "\""};
+  return *it;
 }
 
-std::optional<Shard> ShardField(const json& header) {
-  auto it = header.find("shard");
-  if (it == header.end() || !it->is_object()) return std::nullopt;
-  auto count = IntegerField(*it, "count", 1, INT32_MAX);
-  if (!count) return std::nullopt;
-  auto index = IntegerField(*it, "index", 1, *count);
-  if (!index) return std::nullopt;
+std::string TextField(const json& object, const char* key, const std::string& where) {
+  auto it = object.find(key);
+  if (it == object.end() || !it->is_string())
+    throw BadHeader{where + " has no text \"" + key + "\""};
+  return BytesFromJson(it->get<std::string>());
+}
+
+Shard ShardField(const json& header) {
+  const json& shard = ObjectField(header, "shard", "it");
+  auto count = IntegerField(shard, "count", 1, MaxShards);
+  if (!count)
+    throw BadHeader{"its shard's \"count\" is not a number from 1 to " + std::to_string(MaxShards)};
+  auto index = IntegerField(shard, "index", 1, *count);
+  if (!index) throw BadHeader{"its shard's \"index\" is not a number from 1 to its count"};
   return Shard{static_cast<int>(*index), static_cast<int>(*count)};
 }
 
@@ -84,38 +69,35 @@ constexpr std::pair<const char*, NumericSettingRow> SettingKeys[] = {{"rounds", 
                                                                      {"max_proc", MaxProcRow},
                                                                      {"max_instr", MaxInstrRow}};
 
-std::optional<RunDescription> RunField(const json& header) {
-  auto it = header.find("run");
-  if (it == header.end() || !it->is_object()) return std::nullopt;
-  const json& run = *it;
+RunDescription RunField(const json& header) {
+  const json& run = ObjectField(header, "run", "it");
   RunDescription description;
-  auto settings = run.find("settings");
+  const json& settings = ObjectField(run, "settings", "its run");
   auto warriors = run.find("warriors");
-  if (settings == run.end() || !settings->is_object() || warriors == run.end() ||
-      !warriors->is_array() || warriors->size() < 2)
-    return std::nullopt;
+  if (warriors == run.end() || !warriors->is_array() || warriors->size() < 2)
+    throw BadHeader{"its run has no list of two or more \"warriors\""};
   auto challengers = IntegerField(run, "challengers", 0, static_cast<long>(warriors->size()) - 1);
-  if (!challengers) return std::nullopt;
+  if (!challengers) throw BadHeader{"its run has no number of \"challengers\" below its warriors'"};
   for (const auto& [key, row] : SettingKeys) {
     const NumericSetting& setting = NumericSettings[row];
-    auto value = IntegerField(*settings, key, setting.Low, setting.HillHigh);
-    if (!value) return std::nullopt;
+    auto value = IntegerField(settings, key, setting.Low, setting.HillHigh);
+    if (!value)
+      throw BadHeader{std::string("its setting \"") + key + "\" is not a number from " +
+                      std::to_string(setting.Low) + " to " + std::to_string(setting.HillHigh)};
     description.values.*setting.Value = *value;
   }
-  auto seed = settings->find("seed");
-  if (seed == settings->end() || !seed->is_number_unsigned()) return std::nullopt;
+  auto seed = settings.find("seed");
+  if (seed == settings.end() || !seed->is_number_unsigned())
+    throw BadHeader{"its settings have no \"seed\" from 0 to 18446744073709551615"};
   description.seed = seed->get<uint64_t>();
   description.challengers = static_cast<int>(*challengers);
   for (const json& entry : *warriors) {
-    if (!entry.is_object()) return std::nullopt;
-    auto file = TextField(entry, "file");
-    auto name = TextField(entry, "name");
-    auto author = TextField(entry, "author");
-    if (!file || !name || !author) return std::nullopt;
+    const std::string where = "its warrior " + std::to_string(description.warriors.size() + 1);
+    if (!entry.is_object()) throw BadHeader{where + " is not an object"};
     HillWarrior warrior;
-    warrior.File = *file;
-    warrior.Name = *name;
-    warrior.Author = *author;
+    warrior.File = TextField(entry, "file", where);
+    warrior.Name = TextField(entry, "name", where);
+    warrior.Author = TextField(entry, "author", where);
     description.warriors.push_back(std::move(warrior));
   }
   return description;
@@ -180,9 +162,9 @@ json DescribeRun(const RunDescription& run) {
   for (const HillWarrior& w : run.warriors) {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(w.Hash));
-    warriors.push_back({{"file", BytesAsText(w.File)},
-                        {"name", BytesAsText(w.Name)},
-                        {"author", BytesAsText(w.Author)},
+    warriors.push_back({{"file", JsonFromBytes(w.File)},
+                        {"name", JsonFromBytes(w.Name)},
+                        {"author", JsonFromBytes(w.Author)},
                         {"hash", hash}});
   }
   return {{"settings", settings}, {"warriors", warriors}, {"challengers", run.challengers}};
@@ -212,42 +194,33 @@ void ResultsWriter::Add(const PairResult& pair) {
   out_(line.dump() + "\n");
 }
 
-ResultsFile::ResultsFile(const std::string& path, std::string name) : name_(std::move(name)) {
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) Fail();
-}
-
-ResultsFile::~ResultsFile() {
-  std::fclose(file_);
-}
-
-void ResultsFile::Write(std::string_view line) {
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0)
-    Fail();
-}
-
-void ResultsFile::Fail() {
-  throw ResultsError("Can't write the results to " + name_ + ": " + std::strerror(errno));
-}
-
 ShardResults ReadResults(const std::string& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+    throw ResultsError("Results file " + path + " is a folder.");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ResultsError("Results file " + path + ": " + std::strerror(errno) + ".");
   ShardResults results;
   results.file = path;
   std::string text;
   int number = 0;
+  bool header = false;
   while (std::getline(in, text)) {
     ++number;
+    // A blank line, as an editor may leave at the end, holds nothing.
+    if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
     json line = json::parse(text, nullptr, false);
-    if (number == 1) {
-      std::optional<Shard> shard = line.is_object() ? ShardField(line) : std::nullopt;
-      std::optional<RunDescription> run = line.is_object() ? RunField(line) : std::nullopt;
-      if (!shard || !run)
-        throw ResultsError("Results file " + path + " does not begin with a shard's header.");
-      results.shard = *shard;
+    if (!header) {
+      try {
+        if (!line.is_object()) throw BadHeader{"it is not a JSON object"};
+        results.shard = ShardField(line);
+        results.run = RunField(line);
+      } catch (const BadHeader& bad) {
+        throw ResultsError("Results file " + path +
+                           " does not begin with a shard's header: " + bad.reason + ".");
+      }
       results.header = line["run"];
-      results.run = std::move(*run);
+      header = true;
       continue;
     }
     std::optional<PairResult> pair = PairLine(line, static_cast<int>(results.run.warriors.size()));
@@ -256,7 +229,7 @@ ShardResults ReadResults(const std::string& path) {
                          ": not a pair's result.");
     results.pairs.push_back(*pair);
   }
-  if (number == 0) throw ResultsError("Results file " + path + " is empty.");
+  if (!header) throw ResultsError("Results file " + path + " is empty.");
   return results;
 }
 
@@ -280,11 +253,15 @@ std::vector<PairResult> MergeShards(const std::vector<ShardResults>& shards) {
                          ".");
     slice = &s;
   }
+  // The first few missing slices are named, the rest counted.
+  constexpr int Named = 5;
   std::string missing;
+  int count = 0;
   for (int i = 0; i < first.shard.count; ++i)
-    if (!slices[i])
+    if (!slices[i] && ++count <= Named)
       missing += (missing.empty() ? "" : ", ") + ShardName({i + 1, first.shard.count});
-  if (!missing.empty()) throw ResultsError("Shards missing: " + missing + ".");
+  if (count > Named) missing += " and " + std::to_string(count - Named) + " more";
+  if (count > 0) throw ResultsError("Shards missing: " + missing + ".");
 
   const RunDescription& run = first.run;
   const std::vector<Pairing> pairs = PairsOf(run);

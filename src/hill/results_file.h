@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -61,25 +60,6 @@ class ResultsWriter {
 
  private:
   ResultsOutput out_;
-};
-
-// A results file on disk; Write hands each line to the system at once, so that
-// a stopped run leaves every finished pair in it.
-class ResultsFile {
- public:
-  // Creates PATH, named NAME in messages.
-  ResultsFile(const std::string& path, std::string name);
-  ~ResultsFile();
-  ResultsFile(const ResultsFile&) = delete;
-  ResultsFile& operator=(const ResultsFile&) = delete;
-
-  void Write(std::string_view line);
-
- private:
-  [[noreturn]] void Fail();
-
-  std::string name_;
-  std::FILE* file_ = nullptr;
 };
 
 // Reads a results file whole; throws ResultsError naming the file and line of

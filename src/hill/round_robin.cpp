@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "hill/challenge.h"
+#include "hill/pair_order.h"
 #include "hill/round_fighter.h"
 
 namespace skarmix {
@@ -70,7 +71,6 @@ class Pool {
 
   std::atomic<long> next_{0};
   std::atomic<long> roundsDone_{0};
-  std::atomic<bool> stopped_{false};
   std::atomic<bool> failed_{false};
 
   std::mutex mutex_;  // guards everything down to failure_
@@ -89,10 +89,7 @@ class Pool {
 // stopped, or failed.
 bool Pool::Next(long& batch) {
   if (failed_) return false;
-  if (control_.stop()) {
-    stopped_ = true;
-    return false;
-  }
+  if (control_.stop()) return false;
   batch = next_.fetch_add(1);
   return batch < batches_;
 }
@@ -102,13 +99,17 @@ std::vector<RoundRecord> Pool::FightBatch(RoundFighter& fighter, long batch) {
   const long first = batch % batchesPerPair_ * BatchRounds + 1;
   const long last = std::min(roundRobin_.rounds, first + BatchRounds - 1);
   const Pairing pairing = roundRobin_.pairs[pair];
-  const HillWarrior& warrior1 = roundRobin_.warriors[pairing.warrior1];
-  const HillWarrior& warrior2 = roundRobin_.warriors[pairing.warrior2];
+  const HillWarrior* warrior1 = &roundRobin_.warriors[pairing.warrior1];
+  const HillWarrior* warrior2 = &roundRobin_.warriors[pairing.warrior2];
+  const bool turned = FoughtTurned(*warrior1, *warrior2);
+  if (turned) std::swap(warrior1, warrior2);
   std::vector<RoundRecord> records;
   records.reserve(BatchRounds);
-  for (long round = first; round <= last; ++round)
-    records.push_back(
-        fighter.Fight(warrior1, warrior2, roundRobin_.seed, pair, static_cast<uint32_t>(round)));
+  for (long round = first; round <= last; ++round) {
+    const RoundRecord record =
+        fighter.Fight(*warrior1, *warrior2, roundRobin_.seed, pair, static_cast<uint32_t>(round));
+    records.push_back(turned ? Turned(record) : record);
+  }
   roundsDone_ += last - first + 1;
   return records;
 }
@@ -206,7 +207,8 @@ void Pool::DeliverAll() {
 }
 
 bool Pool::Run() {
-  const int jobs = std::max(1, control_.jobs);
+  // A thread more than there are batches would only be started and joined.
+  const int jobs = static_cast<int>(std::clamp<long>(control_.jobs, 1, std::max(1L, batches_)));
   std::vector<std::thread> threads;
   if (jobs > 1) {
     {
@@ -236,7 +238,8 @@ bool Pool::Run() {
   }
   for (std::thread& thread : threads) thread.join();
   if (failure_) std::rethrow_exception(failure_);
-  return !stopped_ && delivered_ == batches_;
+  // A stop that came once every batch was handed out stopped nothing.
+  return delivered_ == batches_;
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ struct PoolControl {
 
 // Every pair of ROUND_ROBIN (all pairs against each other: AllPairs) in the
 // order given. Results go to SINK on the calling thread, in a fixed order
-// (see ResultSink), with no lock held. Returns false when CONTROL.stop ended
-// the run early; SINK then has every pair finished, and only those. One job
+// (see ResultSink), with no lock held, each pair in the order given whichever
+// way it was fought (see FoughtTurned). Returns false when CONTROL.stop left a
+// pair unfinished; SINK then has every pair finished, and only those. One job
 // fights on the calling thread.
 bool FightRounds(const RoundRobin& roundRobin, ResultSink& sink, const PoolControl& control);
 

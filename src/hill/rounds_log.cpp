@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "hill/json_bytes.h"
+
 namespace skarmix {
 
 namespace {
@@ -25,11 +27,15 @@ std::string RoundLogLine(const HillWarrior& warrior1, const HillWarrior& warrior
   int location1 = record.location1;
   int location2 = record.location2;
   AvoidRandomLocation(location1, location2, coreSize);
-  nlohmann::ordered_json line = {{"warrior1", warrior1.File}, {"warrior2", warrior2.File},
-                                 {"round", record.round},     {"location1", location1},
-                                 {"location2", location2},    {"first", record.first},
-                                 {"winner", record.winner},   {"cycles", record.cycles}};
-  return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  nlohmann::ordered_json line = {{"warrior1", JsonFromBytes(warrior1.File)},
+                                 {"warrior2", JsonFromBytes(warrior2.File)},
+                                 {"round", record.round},
+                                 {"location1", location1},
+                                 {"location2", location2},
+                                 {"first", record.first},
+                                 {"winner", record.winner},
+                                 {"cycles", record.cycles}};
+  return line.dump() + "\n";
 }
 
 }  // namespace skarmix

@@ -10,11 +10,12 @@ std::optional<Shard> ParseShard(std::string_view text) {
   Shard shard;
   auto number = [](std::string_view digits, int& value) {
     auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return !digits.empty() && error == std::errc() && end == digits.data() + digits.size();
+    return !digits.empty() && digits[0] != '-' && error == std::errc() &&
+           end == digits.data() + digits.size();
   };
   if (!number(text.substr(0, slash), shard.index) || !number(text.substr(slash + 1), shard.count))
     return std::nullopt;
-  if (shard.count < 1 || shard.index < 1 || shard.index > shard.count) return std::nullopt;
+  if (shard.index < 1 || shard.index > shard.count || shard.count > MaxShards) return std::nullopt;
   return shard;
 }
 

@@ -7,6 +7,10 @@
 
 namespace skarmix {
 
+// The most slices a run is cut into: more than any cluster runs at once, and
+// few enough that a merge can list what it lacks.
+constexpr int MaxShards = 10000;
+
 // The INDEX-th (from 1) of COUNT slices.
 struct Shard {
   int index = 1;
@@ -14,7 +18,8 @@ struct Shard {
   friend bool operator==(const Shard&, const Shard&) = default;
 };
 
-// "I/N" with 1 <= I <= N; nothing for any other text.
+// "I/N" with 1 <= I <= N <= MaxShards, in decimal digits; nothing for any
+// other text.
 std::optional<Shard> ParseShard(std::string_view text);
 
 // Pairs are dealt out in the run's pair order as cards are: pair P (from 0)

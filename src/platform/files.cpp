@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -98,6 +99,27 @@ std::optional<std::string> FileFinder::Find(std::string_view name) {
   return path;
 }
 
+std::vector<std::string> FileFinder::MatchAll(std::string_view name) {
+  const std::vector<std::string> parts = SplitName(name);
+  std::vector<std::string> paths = {StartOf(parts)};
+  for (size_t i = 0; i < parts.size(); ++i) {
+    if (parts[i].empty()) continue;
+    const Want want = i + 1 < parts.size() ? Want::Folder : Want::File;
+    std::vector<std::string> next;
+    for (const std::string& path : paths) {
+      if (std::string exact = Join(path, parts[i]); Exists(exact, want)) {
+        next.push_back(exact);
+        continue;
+      }
+      auto [first, last] = Entries(path).equal_range(Capitals(parts[i]));
+      for (auto it = first; it != last; ++it)
+        if (std::string match = Join(path, it->second); Exists(match, want)) next.push_back(match);
+    }
+    paths = std::move(next);
+  }
+  return paths;
+}
+
 std::string WritePath(std::string_view name) {
   const std::vector<std::string> parts = SplitName(name);
   std::string path = StartOf(parts);
@@ -147,14 +169,19 @@ ReplacementFile::~ReplacementFile() {
 bool ReplacementFile::Create(const std::string& path) {
   Abandon();
   path_ = path;
-  const std::string folder = FolderOf(path);
-  temp_ = folder + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
-  const int fd = mkstemp(temp_.data());
+  // A file without a name until Commit: a process killed before then (by
+  // SIGQUIT or SIGKILL) leaves nothing behind. Where the file system has no
+  // such files, a named temporary one.
+  int fd = open(FolderOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    temp_ = TemporaryName(0) + "XXXXXX";
+    fd = mkstemp(temp_.data());
+  }
   if (fd < 0) {
     temp_.clear();  // nothing was made
     return Fail();
   }
-  // mkstemp makes the file private; give it the mode of the file it
+  // Both ways make the file private; give it the mode of the file it
   // replaces, or else the mode a new file gets.
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -173,6 +200,22 @@ bool ReplacementFile::Create(const std::string& path) {
   return true;
 }
 
+std::string ReplacementFile::TemporaryName(int attempt) const {
+  return FolderOf(path_) + "/." + path_.substr(path_.rfind('/') + 1) + "." +
+         std::to_string(getpid()) + "." + std::to_string(attempt);
+}
+
+bool ReplacementFile::NameIt() {
+  const std::string self = "/proc/self/fd/" + std::to_string(fileno(file_));
+  for (int attempt = 1;; ++attempt) {
+    temp_ = TemporaryName(attempt);
+    if (linkat(AT_FDCWD, self.c_str(), AT_FDCWD, temp_.c_str(), AT_SYMLINK_FOLLOW) == 0)
+      return true;
+    temp_.clear();
+    if (errno != EEXIST || attempt == 100) return false;
+  }
+}
+
 bool ReplacementFile::Write(std::string_view text) {
   if (!file_) return false;
   if (std::fwrite(text.data(), 1, text.size(), file_) == text.size()) return true;
@@ -182,7 +225,7 @@ bool ReplacementFile::Write(std::string_view text) {
 bool ReplacementFile::Commit() {
   if (!file_) return false;
   const bool written = std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
-  if (!written) return Fail();
+  if (!written || (temp_.empty() && !NameIt())) return Fail();
   const int closed = std::fclose(file_);
   file_ = nullptr;
   if (closed != 0 || std::rename(temp_.c_str(), path_.c_str()) != 0) return Fail();

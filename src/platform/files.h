@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace skarmix {
 
@@ -29,6 +30,10 @@ class FileFinder {
   // exactly or else ignoring case, of the kind WANT.
   std::optional<std::string> MatchComponent(const std::string& dir, const std::string& component,
                                             Want want);
+  // Every file NAME matches, each component by its exact spelling where
+  // that exists and else by every entry that matches it ignoring case: more
+  // than one where Find finds none because the name is ambiguous.
+  std::vector<std::string> MatchAll(std::string_view name);
 
  private:
   // The entries of a folder, by their names in capitals.
@@ -61,10 +66,11 @@ std::string FolderOf(const std::string& path);
 // FOLDER; nothing, with the reason in ERROR, when it cannot be asked.
 std::optional<uint64_t> FreeSpace(const std::string& folder, std::string& error);
 
-// A file written beside its target under a temporary name and renamed over
-// the target only once complete, so that a failed write leaves whatever
-// stood there. A file replaced keeps its permission bits. Until Commit succeeds, closing or
-// destroying it removes the temporary file. Each failure keeps its reason in Error().
+// A file written beside its target, without a name (or under a temporary
+// one) and renamed over the target only once complete, so that a failed
+// write leaves whatever stood there. A file replaced keeps its permission bits. Until Commit
+// succeeds, closing or destroying it removes the temporary file. Each failure keeps its reason in
+// Error().
 class ReplacementFile {
  public:
   ReplacementFile() = default;
@@ -81,9 +87,13 @@ class ReplacementFile {
  private:
   bool Fail();
   void Abandon();
+  // A name beside the target for the file not yet in its place.
+  std::string TemporaryName(int attempt) const;
+  // Gives the unnamed file its temporary name.
+  bool NameIt();
 
   std::string path_;
-  std::string temp_;  // empty when there is no temporary file
+  std::string temp_;  // empty while the file has no name, or when there is none
   std::FILE* file_ = nullptr;
   std::string error_;
 };

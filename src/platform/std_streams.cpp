@@ -8,29 +8,12 @@
 #include <string>
 
 #include "platform/exit.h"
+#include "platform/utf8.h"
 #include "platform/write_all.h"
 
 namespace skarmix {
 
 namespace {
-
-// The length of the well-formed UTF-8 character that starts TEXT, its code
-// point in CODE; 0 when TEXT does not start with one. Overlong forms and
-// surrogates are not well-formed: a terminal might read them as controls.
-size_t Utf8Character(std::string_view text, char32_t& code) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  size_t length = byte(0) >= 0xF0 ? 4 : byte(0) >= 0xE0 ? 3 : byte(0) >= 0xC0 ? 2 : 0;
-  if (length == 0 || text.size() < length) return 0;
-  code = byte(0) & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = code << 6 | (byte(i) & 0x3F);
-  }
-  constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  bool wellFormed =
-      code >= Smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-  return wellFormed ? length : 0;
-}
 
 void AppendHex(std::string& shown, std::string_view bytes) {
   constexpr char Digits[] = "0123456789ABCDEF";

@@ -238,6 +238,12 @@ TEST(Statements, LongLabelsWarnWithTheirFullName) {
                                      "abcdefghijklmnopq"));
   EXPECT_EQ(run.Cells(), (std::vector<CoreCell>{{0x65, 0, 0}}));
 
+  // Sixteen characters are a whole label: no warning.
+  AsmRun sixteen(dir);
+  ASSERT_EQ(sixteen.Load({"abcdefghijklmnop JMP abcdefghijklmnop"}), -1);
+  EXPECT_EQ(sixteen.console.err, "");
+  EXPECT_EQ(sixteen.Cells(), (std::vector<CoreCell>{{0x65, 0, 0}}));
+
   // Names that differ only after their 16th character are one symbol.
   AsmRun twice(dir);
   EXPECT_EQ(twice.Load({"abcdefghijklmnop1 DAT #0", "abcdefghijklmnop2 DAT #0"}), 1);

@@ -2,15 +2,19 @@
 // files in a temporary folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "hill/hill_warrior.h"
+#include "hill/json_bytes.h"
 #include "hill/round_fighter.h"
 #include "hill/rounds_log.h"
 #include "support/capture_console.h"
@@ -170,8 +174,21 @@ TEST(HillProgram, OptionErrorsEndBeforeAnyBattle) {
       {{"-S", "10001", imp, dwarf}, "--core-size: Value 10001 not in range 1 to 10000"},
       {{"-P", "0", imp, dwarf}, "--max-proc: Value 0 not in range 1 to 10000"},
       {{"-I", "241", imp, dwarf}, "--max-instr: Value 241 not in range 1 to 240"},
-      {{"-S", "big", imp, dwarf}, "--core-size: Value big not in range 1 to 10000"},
+      {{"-S", "big", imp, dwarf}, "--core-size: Value big is not a number"},
+      // Decimal digits only, as for --seed.
+      {{"-R", "0x10", imp, dwarf}, "--rounds: Value 0x10 is not a number"},
+      {{"-R", "+5", imp, dwarf}, "--rounds: Value +5 is not a number"},
+      {{"-R", " 5", imp, dwarf}, "--rounds: Value  5 is not a number"},
+      {{"-R", "abc", imp, dwarf}, "--rounds: Value abc is not a number"},
+      {{"--jobs", "4x", imp, dwarf}, "--jobs: Value 4x is not a number"},
       {{"--jobs", "0", imp, dwarf}, "--jobs: Value 0 not in range 1 to 4096"},
+      {{"--seed", "0x10", imp, dwarf},
+       "--seed: Value 0x10 is not a number from 0 to 18446744073709551615"},
+      // An empty name would mean no file at all.
+      {{"--db", "", imp, dwarf}, "--db: Value is empty: a file name is needed"},
+      {{"--results", "", imp, dwarf}, "--results: Value is empty: a file name is needed"},
+      {{"--rounds-log", "", imp, dwarf}, "--rounds-log: Value is empty: a file name is needed"},
+      {{"--challenge", "", imp, dwarf}, "--challenge: Value is empty: a file name is needed"},
       {{"--seed", "-1", imp, dwarf},
        "--seed: Value -1 is not a number from 0 to 18446744073709551615"},
       {{"--seed", "18446744073709551616", imp, dwarf},
@@ -232,6 +249,15 @@ TEST(HillProgram, AWarriorThatDoesNotAssembleStopsTheRun) {
   ProgramResult missing = RunHill({"./good.red", "./none.red"}, dir.path());
   EXPECT_EQ(missing.code, 1);
   EXPECT_EQ(missing.err, "\nCan't find warrior associated with ./NONE.RED\nStop.\n");
+
+  // Names are taken ignoring case, so two files can answer to one.
+  dir.Write("case/Imp.red", ";name One\nJMP 0\n");
+  dir.Write("case/imp.red", ";name Two\nJMP 0\n");
+  ProgramResult twice = RunHill({"./good.red", "./case/imp.red"}, dir.path());
+  EXPECT_EQ(twice.code, 1);
+  EXPECT_EQ(twice.err,
+            "\nFiles ./case/Imp.red and ./case/imp.red all match ./CASE/IMP.RED, as names are "
+            "taken ignoring case: rename all but one.\nStop.\n");
 
   // A warning is told and the run goes on without waiting for a key.
   ProgramResult warned = RunHill({"-R", "2", "./good.red", "./warned.red"}, dir.path());
@@ -307,6 +333,66 @@ TEST(HillProgram, OutputErrorsAreReported) {
   r = RunHill(args, SKARMIX_SOURCE_DIR, gone);
   EXPECT_EQ(r.signal, SIGPIPE);
   EXPECT_EQ(r.err, "");
+
+  // Each output named for what it is.
+  r = RunHill({"--help"}, SKARMIX_SOURCE_DIR, full);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "Can't write the help to standard output: No space left on device\n");
+  r = RunHill({"--shard", "1/1", "-R", "2", HillDir + "imp.red", HillDir + "dwarf4.red"},
+              SKARMIX_SOURCE_DIR, full);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "Can't write the results to standard output: No space left on device.\n");
+}
+
+// Display columns of TEXT in UTF-8, as the test writes it: a character a
+// column.
+size_t Columns(const std::string& text) {
+  return static_cast<size_t>(std::ranges::count_if(
+      text, [](char c) { return (static_cast<unsigned char>(c) & 0xc0) != 0x80; }));
+}
+
+TEST(HillProgram, NamesOfAnyBytesLineUpInTheTableAndComeBackFromJson) {
+  TempDir dir;
+  // UTF-8, a terminal's escape, and a byte of Latin-1 in a file's name.
+  dir.Write("a.red",
+            ";name Caf\xc3\xa9 \xc3\x9c"
+            "ber\n;author Zo\xc3\xab\nJMP 0\n");
+  dir.Write("b.red", ";name Red\x1b[31m\n;author Plain\nMOV 0, 1\n");
+  dir.Write("caf\xe9.red", ";name Latin\n;author Old\nDAT #0\n");
+  const std::vector<std::string> warriors = {"./a.red", "./b.red", "./caf\xe9.red"};
+  std::vector<std::string> args = {"-R", "2", "--rounds-log", "log"};
+  args.insert(args.end(), warriors.begin(), warriors.end());
+  ProgramResult table = RunHill(args, dir.path());
+  ASSERT_EQ(table.code, 0) << table.err;
+  EXPECT_NE(table.out.find("Red^[[31m"), std::string::npos) << table.out;
+  EXPECT_NE(table.out.find("./caf<E9>.red"), std::string::npos) << table.out;
+  // Every row's author column starts where the header's does.
+  std::istringstream lines(table.out);
+  std::string line;
+  std::vector<size_t> columns;
+  while (std::getline(lines, line))
+    for (const char* author : {"Author", "Zo\xc3\xab", "Plain", "Old"})
+      if (size_t at = line.find(author); at != std::string::npos) {
+        columns.push_back(Columns(line.substr(0, at)));
+        break;
+      }
+  ASSERT_EQ(columns.size(), 4u) << table.out;
+  for (size_t c : columns) EXPECT_EQ(c, columns[0]) << table.out;
+
+  // JSON gives every file name back, byte for byte.
+  args.insert(args.begin(), {"--format", "json"});
+  ProgramResult json = RunHill(args, dir.path());
+  ASSERT_EQ(json.code, 0) << json.err;
+  std::set<std::string> files;
+  const Json report = Json::parse(json.out);
+  for (const Json& w : report["warriors"])
+    files.insert(BytesFromJson(w["file"].get<std::string>()));
+  EXPECT_EQ(files, std::set<std::string>(warriors.begin(), warriors.end()));
+  std::ifstream log(dir.path() / "log");
+  std::set<std::string> logged;
+  while (std::getline(log, line))
+    logged.insert(BytesFromJson(Json::parse(line)["warrior2"].get<std::string>()));
+  EXPECT_EQ(logged, std::set<std::string>(warriors.begin() + 1, warriors.end()));
 }
 
 }  // namespace

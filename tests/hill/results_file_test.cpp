@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "hill/output_file.h"
 #include "support/temp_dir.h"
 
 namespace skarmix {
@@ -18,8 +19,9 @@ using test::TempDir;
 TEST(Shard, ParsesOnlyASliceOfAWhole) {
   EXPECT_EQ(ParseShard("1/1"), (Shard{1, 1}));
   EXPECT_EQ(ParseShard("3/7"), (Shard{3, 7}));
+  EXPECT_EQ(ParseShard("10000/10000"), (Shard{10000, 10000}));
   for (const char* bad : {"", "1", "0/3", "4/3", "1/0", "-1/3", "+1/3", "1/3x", "1//3", "a/b",
-                          "1 /3", "99999999999/99999999999"})
+                          "1 /3", "99999999999/99999999999", "1/10001", "1/-3"})
     EXPECT_EQ(ParseShard(bad), std::nullopt) << bad;
 }
 
@@ -54,7 +56,7 @@ ShardResults WriteShard(const TempDir& dir, const std::string& name, Shard shard
                         const RunDescription& run = MakeRun()) {
   std::string path = (dir.path() / name).string();
   {
-    ResultsFile file(path, name);
+    OutputFile file(OutputTarget{"Can't write " + name, path, false, {}});
     ResultsWriter writer([&file](std::string_view line) { file.Write(line); }, run, shard);
     for (const PairResult& p : pairs) writer.Add(p);
   }
@@ -122,25 +124,29 @@ TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
     std::string message;  // after "Results file PATH"
   } cases[] = {
       {"", " is empty."},
-      {"{}\n", " does not begin with a shard's header."},
-      {"not json\n", " does not begin with a shard's header."},
+      {"{}\n", " does not begin with a shard's header: it has no object \"shard\"."},
+      {"not json\n", " does not begin with a shard's header: it is not a JSON object."},
       {R"({"shard":{"index":2,"count":1},"run":{"settings":{},"warriors":[]}})",
-       " does not begin with a shard's header."},
-      {withRun([](json& r) { r.erase("warriors"); }), " does not begin with a shard's header."},
+       " does not begin with a shard's header: its shard's \"index\" is not a number from 1 to its "
+       "count."},
+      {withRun([](json& r) { r.erase("warriors"); }),
+       " does not begin with a shard's header: its run has no list of two or more \"warriors\"."},
       {withRun([](json& r) { r["settings"]["rounds"] = 0; }),
-       " does not begin with a shard's header."},
+       " does not begin with a shard's header: its setting \"rounds\" is not a number from 1 to "
+       "100000."},
       {withRun([](json& r) { r["settings"]["seed"] = -1; }),
-       " does not begin with a shard's header."},
+       " does not begin with a shard's header: its settings have no \"seed\" from 0 to "
+       "18446744073709551615."},
       {withRun([](json& r) { r["warriors"][0]["name"] = 7; }),
-       " does not begin with a shard's header."},
-      {withRun([](json& r) { r["warriors"][0]["file"] = "\u20ac.red"; }),
-       " does not begin with a shard's header."},
+       " does not begin with a shard's header: its warrior 1 has no text \"name\"."},
       {withRun([](json& r) {
          r["warriors"].erase(1);
          r["warriors"].erase(1);
        }),
-       " does not begin with a shard's header."},
-      {withRun([](json& r) { r.erase("challengers"); }), " does not begin with a shard's header."},
+       " does not begin with a shard's header: its run has no list of two or more \"warriors\"."},
+      {withRun([](json& r) { r.erase("challengers"); }),
+       " does not begin with a shard's header: its run has no number of \"challengers\" below its "
+       "warriors'."},
       {header + "\n" + Line + "\n{\"warrior1\":0", " line 3: not a pair's result."},
       {header + "\n" + R"({"warrior1":0,"warrior2":3,"wins1":1,"wins2":0,"ties":0})",
        " line 2: not a pair's result."},
@@ -158,7 +164,7 @@ TEST(ResultsFile, RefusesWhatIsNotAResultsFile) {
       {header + "\n" + R"({"warrior1":0,"warrior2":1,"wins1":1,"wins2":0,"ties":0,)" +
            R"("cycles_run":-3,"first_win1":1,"first_win2":0})",
        " line 2: not a pair's result."},
-      {header + "\n\n", " line 2: not a pair's result."},
+      {"\n \n", " is empty."},
   };
   TempDir dir;
   for (const Case& c : cases) {

@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "hill/hill_warrior.h"
@@ -113,6 +116,67 @@ TEST(RoundRobin, AStopKeepsOnlyTheFinishedPairs) {
       const PairResult& r = sink.results[i];
       EXPECT_EQ(r.wins1 + r.wins2 + r.ties, 20) << jobs;
     }
+  }
+}
+
+TEST(RoundRobin, AStopAfterTheLastBatchLeavesTheRunComplete) {
+  const std::vector<HillWarrior> warriors = Hill({"dwarf4.red", "imp.red"}, Settings{});
+  // One thread asks before each of the 3 batches and once more to find no
+  // batch left: the stop comes at that last asking.
+  RecordingSink sink;
+  RoundRobin roundRobin{warriors, AllPairs(2), 20, Settings{}, 3};
+  PoolControl control;
+  int asked = 0;
+  control.stop = [&] { return ++asked > 3; };
+  EXPECT_TRUE(FightRounds(roundRobin, sink, control));
+  EXPECT_EQ(asked, 4);
+  EXPECT_EQ(sink.finished.size(), 1u);
+}
+
+TEST(RoundRobin, APairGivesTheSameRoundsInEitherOrder) {
+  const std::vector<HillWarrior> warriors =
+      Hill({"dwarf4.red", "imp_spiral3.red", "cmp_scanner.red"}, Settings{});
+  const std::vector<Pairing> pairs = AllPairs(3);
+  std::vector<Pairing> turned;
+  for (const Pairing& p : pairs) turned.push_back({p.warrior2, p.warrior1});
+  constexpr long Rounds = 12;
+  RecordingSink forward = Fight(warriors, pairs, Rounds, 2);
+  RecordingSink backward = Fight(warriors, turned, Rounds, 3);
+  ASSERT_EQ(forward.records.size(), backward.records.size());
+  for (size_t i = 0; i < forward.records.size(); ++i) {
+    const RoundRecord& a = forward.records[i];
+    const RoundRecord& b = backward.records[i];
+    EXPECT_EQ(a.location1, b.location2) << i;
+    EXPECT_EQ(a.location2, b.location1) << i;
+    EXPECT_EQ(a.first, 3 - b.first) << i;
+    EXPECT_EQ(a.winner, b.winner == 0 ? 0 : 3 - b.winner) << i;
+    EXPECT_EQ(a.cycles, b.cycles) << i;
+  }
+  for (size_t p = 0; p < pairs.size(); ++p) {
+    EXPECT_EQ(forward.results[p].wins1, backward.results[p].wins2) << p;
+    EXPECT_EQ(forward.results[p].wins2, backward.results[p].wins1) << p;
+    EXPECT_EQ(forward.results[p].ties, backward.results[p].ties) << p;
+    EXPECT_EQ(backward.results[p].pairing.warrior1, turned[p].warrior1) << p;
+  }
+}
+
+TEST(RoundRobin, NoMoreThreadsThanBatchesOfWork) {
+  const std::vector<HillWarrior> warriors = Hill({"dwarf4.red", "imp.red"}, Settings{});
+  for (long rounds : {1L, 20L}) {
+    RecordingSink sink;
+    RoundRobin roundRobin{warriors, AllPairs(2), rounds, Settings{}, 3};
+    PoolControl control;
+    control.jobs = 64;
+    std::mutex mutex;
+    std::set<std::thread::id> threads;
+    control.stop = [&] {
+      std::lock_guard lock(mutex);
+      threads.insert(std::this_thread::get_id());
+      return false;
+    };
+    EXPECT_TRUE(FightRounds(roundRobin, sink, control));
+    // Batches of 8 rounds: 1 for one round, 3 for twenty.
+    EXPECT_LE(threads.size(), rounds == 1 ? 1u : 3u) << rounds;
   }
 }
 

@@ -1,79 +1,26 @@
 // The built round robin with a result store, in shards, and their merge.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "support/run_program.h"
-#include "support/temp_dir.h"
+#include "hill/hill_run.h"
 
 namespace skarmix {
 namespace {
 
 using Json = nlohmann::json;
-using test::ProgramResult;
-using test::RunOptions;
-using test::TempDir;
-
-// Short rounds keep the sanitizer build quick; the store cares for keys,
-// not for how long a round is.
-const std::vector<std::pair<std::string, std::string>> Settings = {
-    {"--seed", "21"}, {"-R", "12"}, {"-C", "20000"}, {"--jobs", "3"}};
-
-// The round robin on ARGS in DIR, with Settings for the options ARGS lacks.
-ProgramResult Hill(const std::vector<std::string>& args, const TempDir& dir,
-                   RunOptions options = {}) {
-  options.binary = SKARMIX_HILL_BINARY;
-  std::vector<std::string> all;
-  for (const auto& [option, value] : Settings)
-    if (std::ranges::find(args, option) == args.end()) all.insert(all.end(), {option, value});
-  all.insert(all.end(), args.begin(), args.end());
-  return test::RunSkarmix(all, dir.path().string(), options);
-}
-
-// skarmix-hill merge ARGS in DIR.
-ProgramResult Merge(const std::vector<std::string>& args, const TempDir& dir) {
-  RunOptions options;
-  options.binary = SKARMIX_HILL_BINARY;
-  std::vector<std::string> all = {"merge"};
-  all.insert(all.end(), args.begin(), args.end());
-  return test::RunSkarmix(all, dir.path().string(), options);
-}
-
-std::string Contents(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// A folder with five warriors of the project's hill, under short names.
-struct HillDir : TempDir {
-  HillDir() {
-    const std::string from = std::string(SKARMIX_SOURCE_DIR) + "/warriors/hill/";
-    for (const char* name : {"imp", "dwarf4", "cmp_scanner", "replicator", "vampire"})
-      std::filesystem::copy_file(from + name + ".red", path() / (std::string(name) + ".red"));
-  }
-};
-
-// Named as paths: a plain name is looked for in the configured folders.
-const std::vector<std::string> Four = {"./imp.red", "./dwarf4.red", "./cmp_scanner.red",
-                                       "./replicator.red"};
-const std::vector<std::string> Five = {"./imp.red", "./dwarf4.red", "./cmp_scanner.red",
-                                       "./replicator.red", "./vampire.red"};
-
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
+using namespace test;
 
 // The pairs fought, as "warrior1 warrior2", from a rounds log (one line a
 // round); each pair's ROUNDS rounds must all be there.
@@ -298,6 +245,10 @@ TEST(HillShards, TheMergeRefusesWhatIsNotOneWholeRun) {
         0);
   ASSERT_EQ(Hill(With({"--seed", "5", "--shard", "3/3", "--results", "seed5"}, Five), dir).code, 0);
   dir.Write("text", "hello\n");
+  Json one = Json::parse(
+      Contents(dir.path() / "part1").substr(0, Contents(dir.path() / "part1").find('\n')));
+  one["run"]["warriors"] = Json::array({one["run"]["warriors"][0]});
+  dir.Write("one", one.dump() + "\n");
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -305,7 +256,12 @@ TEST(HillShards, TheMergeRefusesWhatIsNotOneWholeRun) {
       {{"part1", "part2"}, "Shards missing: 3/3.\n"},
       {{"part1", "part2", "seed5"}, "seed5 was fought with another seed than part1.\n"},
       {{"part1", "part1", "part2"}, "part1 and part1 both hold shard 1/3.\n"},
-      {{"part1", "text"}, "Results file text does not begin with a shard's header.\n"},
+      {{"part1", "text"},
+       "Results file text does not begin with a shard's header: it is not a JSON object.\n"},
+      {{"part1", "one"},
+       "Results file one does not begin with a shard's header: its run has no list of two or more "
+       "\"warriors\".\n"},
+      {{"part1", "."}, "Results file . is a folder.\n"},
       {{"part1", "none"}, "Results file none: No such file or directory.\n"},
   };
   for (const Case& c : cases) {
@@ -316,8 +272,125 @@ TEST(HillShards, TheMergeRefusesWhatIsNotOneWholeRun) {
   }
   ProgramResult bad = Hill(With({"--shard", "4/3"}, Five), dir);
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("--shard: I/N expected, with 1 <= I <= N: 4/3"), std::string::npos)
+  EXPECT_NE(bad.err.find("--shard: I/N expected, with 1 <= I <= N <= 10000: 4/3"),
+            std::string::npos)
       << bad.err;
+}
+
+TEST(HillShards, ABlankLineAtTheEndOfAResultsFileIsNothing) {
+  HillDir dir;
+  for (const char* shard : {"1/2", "2/2"})
+    ASSERT_EQ(
+        Hill(With({"--shard", shard, "--results", std::string("part") + shard[0]}, Five), dir).code,
+        0);
+  dir.Write("part2", Contents(dir.path() / "part2") + "\n  \r\n");
+  ProgramResult merged = Merge({"part1", "part2"}, dir);
+  EXPECT_EQ(merged.code, 0) << merged.err;
+  EXPECT_EQ(merged.out, Hill(Five, dir).out);
+}
+
+TEST(HillShards, AHugeSliceCountIsRefusedAndMissingSlicesAreToldInBrief) {
+  HillDir dir;
+  ASSERT_EQ(Hill(With({"--shard", "1/1", "--results", "whole"}, Four), dir).code, 0);
+  const std::string whole = Contents(dir.path() / "whole");
+  const size_t end = whole.find('\n');
+  for (long count : {2147483647L, 50000000L, 10001L}) {
+    Json header = Json::parse(whole.substr(0, end));
+    header["shard"]["count"] = count;
+    dir.Write("big", header.dump() + whole.substr(end));
+    ProgramResult r = Merge({"big"}, dir);
+    EXPECT_EQ(r.code, 1) << count;
+    EXPECT_EQ(r.err,
+              "Results file big does not begin with a shard's header: its shard's \"count\" is not "
+              "a number from 1 to 10000.\n");
+  }
+  ProgramResult refused = Hill(With({"--shard", "1/10001"}, Four), dir);
+  EXPECT_EQ(refused.code, 1);
+  EXPECT_EQ(refused.err,
+            "--shard: I/N expected, with 1 <= I <= N <= 10000: 1/10001\n"
+            "Run with --help for more information.\n");
+
+  ASSERT_EQ(Hill(With({"--shard", "2/9", "--results", "part2"}, Four), dir).code, 0);
+  ProgramResult missing = Merge({"part2"}, dir);
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err, "Shards missing: 1/9, 3/9, 4/9, 5/9, 6/9 and 3 more.\n");
+}
+
+TEST(HillStore, APairKeepsItsResultsWhateverTheOrderOfTheCommandLine) {
+  HillDir dir;
+  ProgramResult first = Hill(With({"--db", "hill.db", "--format", "json"}, Four), dir);
+  ASSERT_EQ(first.code, 0) << first.err;
+  // As a renamed file moves in the order of a folder's names.
+  const std::vector<std::string> reversed(Four.rbegin(), Four.rend());
+  ProgramResult again = Hill(
+      With({"--db", "hill.db", "--format", "json", "--rounds-log", "again.log"}, reversed), dir);
+  ASSERT_EQ(again.code, 0) << again.err;
+  EXPECT_EQ(Contents(dir.path() / "again.log"), "");
+  EXPECT_EQ(again.out, Hill(With({"--format", "json"}, reversed), dir).out);
+  std::map<std::string, Json> before;
+  const Json firstReport = Json::parse(first.out), againReport = Json::parse(again.out);
+  for (Json w : firstReport["warriors"]) before[w["file"]] = w;
+  for (Json w : againReport["warriors"]) {
+    // Ranks may differ where scores are equal: ties keep the command line's order.
+    w["rank"] = before[w["file"]]["rank"];
+    EXPECT_EQ(w, before[w["file"]]);
+  }
+}
+
+// Runs SQL on the store at PATH through a connection of its own.
+void Change(const std::filesystem::path& path, const char* sql) {
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  sqlite3_close(db);
+}
+
+TEST(HillStore, AStoreChangedByHandOrDamagedIsRefusedWithAReason) {
+  HillDir dir;
+  ASSERT_EQ(Hill(With({"--db", "hill.db"}, Four), dir).code, 0);
+  Change(dir.path() / "hill.db", "UPDATE pairs SET wins1 = -5, wins2 = 1000000");
+  ProgramResult edited = Hill(With({"--db", "hill.db"}, Four), dir);
+  EXPECT_EQ(edited.code, 1);
+  EXPECT_EQ(edited.out, "");
+  EXPECT_TRUE(
+      edited.err.starts_with("Result store hill.db holds a result of ./imp.red against "
+                             "./dwarf4.red that is not one of 12 rounds (wins "))
+      << edited.err;
+
+  HillDir damaged;
+  ASSERT_EQ(Hill(With({"--db", "hill.db"}, Four), damaged).code, 0);
+  std::string bytes = Contents(damaged.path() / "hill.db");
+  ASSERT_GE(bytes.size(), 8192u);
+  // Every page but the first, which names the tables.
+  bytes.replace(4096, bytes.size() - 4096, std::string(bytes.size() - 4096, '\xff'));
+  damaged.Write("hill.db", bytes);
+  ProgramResult r = Hill(With({"--db", "hill.db"}, Four), damaged);
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("Result store hill.db is damaged ("), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("`sqlite3 hill.db .recover` may save what it holds"), std::string::npos)
+      << r.err;
+}
+
+TEST(HillStore, AStopEndsTheWaitForAnotherRunsLockWithWhatTheStoreHolds) {
+  HillDir dir;
+  ASSERT_EQ(Hill(With({"--db", "hill.db"}, Four), dir).code, 0);
+  sqlite3* other = nullptr;
+  sqlite3_open((dir.path() / "hill.db").c_str(), &other);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  RunOptions options;
+  bool sent = false;
+  options.watchErr = [&sent](pid_t pid, const std::string& err) {
+    if (!sent && err.find("Waiting for another run") != std::string::npos)
+      sent = kill(pid, SIGINT) == 0;
+  };
+  ProgramResult r = Hill(With({"--db", "hill.db"}, Five), dir, options);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(r.signal, SIGINT);
+  EXPECT_EQ(r.err,
+            "Waiting for another run to let go of the result store hill.db (Ctrl-C stops)...\n");
+  EXPECT_NE(r.out.find("Partial: 6 of 10 pairs finished\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

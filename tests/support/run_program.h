@@ -40,6 +40,8 @@ struct RunOptions {
   // Called with the standard output so far whenever more of it arrives;
   // it may, for one, send the program (PID) a signal.
   std::function<void(pid_t pid, const std::string& out)> watch = nullptr;
+  // The same for the standard error so far.
+  std::function<void(pid_t pid, const std::string& err)> watchErr = nullptr;
   const char* binary = SKARMIX_BINARY;  // or SKARMIX_HILL_BINARY
 };
 
@@ -102,6 +104,7 @@ inline ProgramResult RunSkarmix(const std::vector<std::string>& args, const std:
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<size_t>(n));
         if (i == 0 && options.watch) options.watch(pid, result.out);
+        if (i == 1 && options.watchErr) options.watchErr(pid, result.err);
       } else {
         // A pseudo-terminal whose other side is closed fails with EIO.
         close(fds[i].fd);
