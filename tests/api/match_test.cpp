@@ -19,7 +19,9 @@ namespace skarmix {
 namespace {
 
 // Worked out apart from this code (the generator, the mapping to a range and
-// FNV-1a by hand): imp against dwarf, seed 11.
+// FNV-1a by hand): imp against dwarf, seed 11. The dwarf's code hash is the
+// lower, so the pair is fought with the dwarf as warrior 1 (its round seeds)
+// and the rounds are given back in the order asked: imp first.
 TEST(ApiGolden, HashesRoundSeedsAndPlacements) {
   const std::string dir = std::string(SKARMIX_SOURCE_DIR) + "/warriors/";
   const api::Warrior imp = api::Warrior::FromFile(dir + "imp.red");
@@ -28,12 +30,18 @@ TEST(ApiGolden, HashesRoundSeedsAndPlacements) {
   EXPECT_EQ(dwarf.hash(), 0x25341f2bdea5180eu);
   EXPECT_EQ(RoundSeed(11, imp.impl().hill, dwarf.impl().hill, 1), 1049812392u);
   EXPECT_EQ(RoundSeed(11, imp.impl().hill, dwarf.impl().hill, 2), 2733462944u);
+  EXPECT_EQ(RoundSeed(11, dwarf.impl().hill, imp.impl().hill, 1), 2854425759u);
+  EXPECT_EQ(RoundSeed(11, dwarf.impl().hill, imp.impl().hill, 2), 666998361u);
   const api::MatchResult match = api::Match(imp, dwarf, test::Options(2, 11), true);
   ASSERT_EQ(match.rounds.size(), 2u);
-  EXPECT_EQ(match.rounds[0], (api::RoundResult{1, 3575, 844, 1, 0, 0}));
-  EXPECT_EQ(match.rounds[1], (api::RoundResult{2, 4251, 263, 1, 0, 0}));
-  EXPECT_EQ(match.ties, 2);
-  EXPECT_EQ(match.score1, 2);
+  // Round 1: the dwarf at 7316, the imp at 263, the imp moves first; the
+  // dwarf's bombs find it. Round 2: the dwarf at 299 moves first, a tie.
+  EXPECT_EQ(match.rounds[0], (api::RoundResult{1, 263, 7316, 1, 2, 77162}));
+  EXPECT_EQ(match.rounds[1], (api::RoundResult{2, 6420, 299, 2, 0, 0}));
+  EXPECT_EQ(match.wins2, 1);
+  EXPECT_EQ(match.ties, 1);
+  EXPECT_EQ(match.score1, 1);
+  EXPECT_EQ(match.score2, 4);
 }
 
 TEST(ApiMatch, EqualsSkarmixHillsPair) {
