@@ -36,6 +36,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 
 #include "engine/cell.h"
@@ -352,14 +353,31 @@ using ChainHandler = void (*)(ChainState<Hooks>& chain, CoreCell* core, CellWord
 // the plain switch when it went from 256 to 1024).
 inline constexpr unsigned ChainSteps = 1024;
 
-template <unsigned W, bool Alone, class Hooks>
+// The core size built into a family of handlers; 0: read at run time.
+// Nearly every battle runs on the default core, and with its size fixed a
+// fold compares with a constant and the handler keeps one register more,
+// which spares the ring handlers a save and restore (skarmix-hill over
+// warriors/hill/ under callgrind: the ring MOV 0,1 went from 33
+// instructions to 30, all the rounds 5.5% fewer).
+// Only the bare step, which the console loop and the round robin run, has
+// that family: the hooked loops are not where the time goes.
+inline constexpr unsigned BuiltInCoreSize = 8000;
+
+template <unsigned W, bool Alone, unsigned Size, class Hooks>
 const ChainHandler<Hooks>* HandlersOf();
 
-// The set of handlers for warrior w's queue as it stands.
-template <class Hooks>
-const ChainHandler<Hooks>* HandlersFor(unsigned w, const RingCursor& ring) {
-  if (w == 0) return ring.Alone() ? HandlersOf<0, true, Hooks>() : HandlersOf<0, false, Hooks>();
-  return ring.Alone() ? HandlersOf<1, true, Hooks>() : HandlersOf<1, false, Hooks>();
+// The set of handlers for warrior W's queue as it stands.
+template <unsigned W, unsigned Size, class Hooks>
+const ChainHandler<Hooks>* HandlersFor(const RingCursor& ring) {
+  return ring.Alone() ? HandlersOf<W, true, Size, Hooks>() : HandlersOf<W, false, Size, Hooks>();
+}
+
+template <unsigned W, class Hooks>
+const ChainHandler<Hooks>* HandlersFor(const RingCursor& ring, size_t coreSize) {
+  if constexpr (std::is_same_v<Hooks, NoHooks>) {
+    if (coreSize == BuiltInCoreSize) return HandlersFor<W, BuiltInCoreSize, Hooks>(ring);
+  }
+  return HandlersFor<W, 0, Hooks>(ring);
 }
 
 // What the handlers of a chain share in memory.
@@ -369,7 +387,8 @@ struct ChainState {
       : machine(Machine::Of(world)),
         hooks(hooks),
         rings{RingCursor(world, 0), RingCursor(world, 1)},
-        handlers{HandlersFor<Hooks>(0, rings[0]), HandlersFor<Hooks>(1, rings[1])},
+        handlers{HandlersFor<0, Hooks>(rings[0], machine.coreSize),
+                 HandlersFor<1, Hooks>(rings[1], machine.coreSize)},
         turns{rings[0].FirstTurn(), rings[1].FirstTurn()},
         active(world.battle.ActiveWarrior) {}
 
@@ -402,13 +421,14 @@ struct ChainState {
 
 // Warrior W's turn at instruction ir, then the turn of the other, while
 // left allows. turn0 and turn1 are the warriors' next turns. Alone says that
-// W has one process, whose entry in the ring may be stale.
-template <uint8_t Op, unsigned W, bool Alone, class Hooks>
+// W has one process, whose entry in the ring may be stale; Size is the
+// core size built in, or 0.
+template <uint8_t Op, unsigned W, bool Alone, unsigned Size, class Hooks>
 void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, Turn turn1,
             unsigned left) {
-  assert((chain.rings[W].Alone() == Alone && chain.handlers[W] == HandlersOf<W, Alone, Hooks>() &&
-          ir >> 48 == 0));
-  const Machine m{core, chain.machine.coreSize, chain.machine.maxProc};
+  assert((chain.rings[W].Alone() == Alone &&
+          chain.handlers[W] == HandlersOf<W, Alone, Size, Hooks>() && ir >> 48 == 0));
+  const Machine m{core, Size != 0 ? Size : chain.machine.coreSize, chain.machine.maxProc};
   const Turn turn = W == 0 ? turn0 : turn1;
   const size_t pc = Alone ? turn : TurnPc(turn);
   const Turn waitingTurn = W == 0 ? turn1 : turn0;
@@ -426,7 +446,7 @@ void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, T
         ring.template PassInRing<staysRing>(r, Alone ? ring.Current() : TurnNext(turn), m.maxProc);
     // Only a split can end being alone, only a death can start it.
     if (r.fate == (Alone ? Fate::Splits : Fate::Dies)) {
-      chain.handlers[W] = HandlersFor<Hooks>(W, ring);
+      chain.handlers[W] = HandlersFor<W, Size, Hooks>(ring);
     }
   }
   if (--left == 0 || lastDied) [[unlikely]] {
@@ -444,15 +464,15 @@ void Handle(ChainState<Hooks>& chain, CoreCell* core, CellWord ir, Turn turn0, T
 
 #undef SKARMIX_TAIL_CALL
 
-template <unsigned W, bool Alone, class Hooks, size_t... Ops>
+template <unsigned W, bool Alone, unsigned Size, class Hooks, size_t... Ops>
 constexpr std::array<ChainHandler<Hooks>, 256> MakeHandlers(std::index_sequence<Ops...>) {
-  return {&Handle<static_cast<uint8_t>(Ops), W, Alone, Hooks>...};
+  return {&Handle<static_cast<uint8_t>(Ops), W, Alone, Size, Hooks>...};
 }
 
-template <unsigned W, bool Alone, class Hooks>
+template <unsigned W, bool Alone, unsigned Size, class Hooks>
 const ChainHandler<Hooks>* HandlersOf() {
   static constexpr std::array<ChainHandler<Hooks>, 256> handlers =
-      MakeHandlers<W, Alone, Hooks>(std::make_index_sequence<256>{});
+      MakeHandlers<W, Alone, Size, Hooks>(std::make_index_sequence<256>{});
   return handlers.data();
 }
 
@@ -519,9 +539,13 @@ bool RunBatch(World& world, Hooks& hooks) {
 extern template bool ExecuteStep<NoHooks>(World&, NoHooks&);
 extern template bool RunBatch<NoHooks>(World&, NoHooks&);
 namespace step_detail {
-extern template const ChainHandler<NoHooks>* HandlersOf<0, true, NoHooks>();
-extern template const ChainHandler<NoHooks>* HandlersOf<0, false, NoHooks>();
-extern template const ChainHandler<NoHooks>* HandlersOf<1, true, NoHooks>();
-extern template const ChainHandler<NoHooks>* HandlersOf<1, false, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<0, true, 0, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<0, false, 0, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, true, 0, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, false, 0, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<0, true, BuiltInCoreSize, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<0, false, BuiltInCoreSize, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, true, BuiltInCoreSize, NoHooks>();
+extern template const ChainHandler<NoHooks>* HandlersOf<1, false, BuiltInCoreSize, NoHooks>();
 }  // namespace step_detail
 }  // namespace skarmix

@@ -2,6 +2,8 @@
 #include "engine/step.h"
 
 namespace skarmix::step_detail {
-template const ChainHandler<NoHooks>* HandlersOf<1, true, NoHooks>();
-template const ChainHandler<NoHooks>* HandlersOf<1, false, NoHooks>();
+template const ChainHandler<NoHooks>* HandlersOf<1, true, 0, NoHooks>();
+template const ChainHandler<NoHooks>* HandlersOf<1, true, BuiltInCoreSize, NoHooks>();
+template const ChainHandler<NoHooks>* HandlersOf<1, false, 0, NoHooks>();
+template const ChainHandler<NoHooks>* HandlersOf<1, false, BuiltInCoreSize, NoHooks>();
 }  // namespace skarmix::step_detail

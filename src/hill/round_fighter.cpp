@@ -1,6 +1,7 @@
 #include "hill/round_fighter.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/driver.h"
 #include "engine/queue.h"
@@ -14,6 +15,9 @@ void PrepareWorld(World& world, const Settings& settings) {
   world.settings.View = false;
   world.settings.Debug = false;
   world.settings.DebugOnStart = false;
+  // Nothing polls the keyboard between batches here: the longest batches
+  // spare the batch loop's set-up and hand-over (0.7% of the hill's work).
+  world.settings.Response = std::numeric_limits<uint16_t>::max();
   world.battle.ViewActive = false;
   world.battle.SpeedMode = true;
   for (Warrior& warrior : world.warriors) warrior.Queue.assign(QueueEntries, QueueEntry{});

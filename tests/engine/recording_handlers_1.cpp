@@ -2,6 +2,6 @@
 #include "recording_hooks.h"
 
 namespace skarmix::step_detail {
-template const ChainHandler<test::RecordingHooks>* HandlersOf<1, true, test::RecordingHooks>();
-template const ChainHandler<test::RecordingHooks>* HandlersOf<1, false, test::RecordingHooks>();
+template const ChainHandler<test::RecordingHooks>* HandlersOf<1, true, 0, test::RecordingHooks>();
+template const ChainHandler<test::RecordingHooks>* HandlersOf<1, false, 0, test::RecordingHooks>();
 }  // namespace skarmix::step_detail

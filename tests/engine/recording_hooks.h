@@ -49,9 +49,9 @@ extern template bool ExecuteStep<test::RecordingHooks>(World&, test::RecordingHo
 extern template bool RunBatch<test::RecordingHooks>(World&, test::RecordingHooks&);
 namespace step_detail {
 using test::RecordingHooks;
-extern template const ChainHandler<RecordingHooks>* HandlersOf<0, true, RecordingHooks>();
-extern template const ChainHandler<RecordingHooks>* HandlersOf<0, false, RecordingHooks>();
-extern template const ChainHandler<RecordingHooks>* HandlersOf<1, true, RecordingHooks>();
-extern template const ChainHandler<RecordingHooks>* HandlersOf<1, false, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<0, true, 0, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<0, false, 0, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<1, true, 0, RecordingHooks>();
+extern template const ChainHandler<RecordingHooks>* HandlersOf<1, false, 0, RecordingHooks>();
 }  // namespace step_detail
 }  // namespace skarmix

@@ -35,9 +35,11 @@ struct Config {
   int maxProc;
 };
 
+// 8000 runs the handlers with that size built in; 7999 and 8001, a cell to
+// either side, would fold wrongly if they were given them.
 std::vector<Config> AllConfigs() {
   std::vector<Config> configs;
-  for (int coreSize : {1, 2, 7, 800, 8000, 10000}) {
+  for (int coreSize : {1, 2, 7, 800, 7999, 8000, 8001, 10000}) {
     for (int maxProc : {1, 2, 8, 8000}) configs.push_back({coreSize, maxProc});
   }
   return configs;
