@@ -39,6 +39,9 @@ dpkg-deb -c "$deb" >"$tmp/contents"
 # A Python module in the package works only with its interpreter's version.
 if grep -q ' \./usr/lib/python3' "$tmp/contents"; then
   grep -qE 'python3 \(>= [0-9]+\.[0-9]+\)' <<<"$depends" || fail "a Python module, but Depends: $depends"
+  # The folder Debian's python3 reads under /usr, whatever prefix the build had.
+  grep -q ' \./usr/lib/python3/dist-packages/skarmix/_skarmix' "$tmp/contents" ||
+    fail "the Python module is not in /usr/lib/python3/dist-packages: $(grep python3 "$tmp/contents")"
   grep -v ' \./usr/lib/python3' "$tmp/contents" >"$tmp/rest"
   mv "$tmp/rest" "$tmp/contents"
 fi
