@@ -63,8 +63,9 @@ void RoundFighter::Load(const HillWarrior& warrior1, const HillWarrior& warrior2
 
 bool RoundFighter::FightsWith(const Settings& settings) const {
   const Settings& own = world_->settings;
+  // Response is the fighter's own (PrepareWorld), never the caller's.
   return own.MaxAddress == settings.MaxAddress && own.MaxProc == settings.MaxProc &&
-         own.Cycles == settings.Cycles && own.Response == settings.Response;
+         own.Cycles == settings.Cycles;
 }
 
 RoundRecord RoundFighter::Fight(const HillWarrior& warrior1, const HillWarrior& warrior2,

@@ -121,5 +121,16 @@ TEST(Pool, AWarriorReplacedInPlaceFightsWithItsNewCode) {
   }
 }
 
+// The calling thread keeps its fighter for runs of the same settings: a new
+// World a call would cost a one-round match twenty times its round. The
+// fighter's own Response (its longest batches) must not count as a change.
+TEST(Pool, AFighterFightsWithTheSettingsItWasMadeFor) {
+  Settings settings;
+  EXPECT_TRUE(RoundFighter(settings).FightsWith(settings));
+  Settings other = settings;
+  other.Cycles = settings.Cycles + 1;
+  EXPECT_FALSE(RoundFighter(settings).FightsWith(other));
+}
+
 }  // namespace
 }  // namespace skarmix
