@@ -39,6 +39,7 @@ if(DEFINED SKARMIX_PYTHON_INSTALL_DIR)
       math(EXPR python_next_minor "${${prefix}_VERSION_MINOR} + 1")
       set(CPACK_DEBIAN_PACKAGE_DEPENDS "python3 (>= ${python_major}.${${prefix}_VERSION_MINOR}), \
 python3 (<< ${python_major}.${python_next_minor})")
+      set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/cmake/debian/prerm)
       break()
     endif()
   endforeach()
