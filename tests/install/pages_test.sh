@@ -80,13 +80,13 @@ compare "$src/man/skarmix.1" "$tmp/skarmix"
 # "  --format TEXT:{table,csv,json}=table", "  --db TEXT   FILE: ...".
 hill_help() {
   { "$build/skarmix-hill" --help && "$build/skarmix-hill" merge --help; } | grep '^  -' |
-    while read -r names spec; do
-      spec=${spec%%  *}
+    while read -r names value; do
+      value=${value%%  *}
       wants=""
-      [[ $spec =~ in\ \[([0-9]+)\ -\ ([0-9]+)\] ]] &&
+      [[ $value =~ in\ \[([0-9]+)\ -\ ([0-9]+)\] ]] &&
         wants="${BASH_REMATCH[1]} to ${BASH_REMATCH[2]}"
-      [[ $spec =~ \{([^}]*)\} ]] && wants=${BASH_REMATCH[1]//,/|}
-      [[ $spec =~ =([^ ]+)$ ]] && wants="$wants|default|${BASH_REMATCH[1]}"
+      [[ $value =~ \{([^}]*)\} ]] && wants=${BASH_REMATCH[1]//,/|}
+      [[ $value =~ =([^ ]+)$ ]] && wants="$wants|default|${BASH_REMATCH[1]}"
       for name in ${names//,/ }; do printf '%s\t%s\n' "$name" "$wants"; done
     done
 }
